@@ -1,0 +1,162 @@
+#include "engine/core/TypeInfo.hpp"
+
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "engine/core/FieldCodecs.hpp"
+#include "engine/core/Object.hpp"
+
+namespace engine {
+
+std::string DemangledTypeName(const std::type_info& type) {
+  int status = 0;
+  char* raw = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+  std::string name = status == 0 && raw ? raw : type.name();
+  std::free(raw);
+  // Drop namespaces: field tables and messages use the bare class name.
+  if (const auto colon = name.rfind("::"); colon != std::string::npos && name.find('<') == std::string::npos) {
+    name = name.substr(colon + 2);
+  }
+  return name;
+}
+
+const FieldInfo* TypeInfo::FindField(std::string_view fieldName) const {
+  for (const FieldInfo& field : fields) {
+    if (field.name == fieldName) return &field;
+  }
+  return nullptr;
+}
+
+const OperationInfo* TypeInfo::FindOperation(std::string_view operationName) const {
+  for (const OperationInfo& operation : operations) {
+    if (operation.name == operationName) return &operation;
+  }
+  return nullptr;
+}
+
+TypeRegistry& TypeRegistry::Global() {
+  static TypeRegistry registry;
+  return registry;
+}
+
+void TypeRegistry::Add(const TypeInfo& info) {
+  if (std::find(types_.begin(), types_.end(), &info) == types_.end()) types_.push_back(&info);
+}
+
+const TypeInfo* TypeRegistry::Find(std::string_view name) const {
+  for (const TypeInfo* info : types_) {
+    if (info->name == name) return info;
+  }
+  return nullptr;
+}
+
+Json WriteContext::PathOf(const Object* object) const {
+  if (!object) return nullptr;
+  return object->Path();
+}
+
+std::string JsonKindName(const Json& value) {
+  switch (value.type()) {
+    case Json::value_t::null: return "null";
+    case Json::value_t::boolean: return "a boolean";
+    case Json::value_t::number_integer:
+    case Json::value_t::number_unsigned: return "a whole number";
+    case Json::value_t::number_float: return "a number";
+    case Json::value_t::string: return "a text";
+    case Json::value_t::array: return "a list";
+    case Json::value_t::object: return "an object";
+    default: return "an unsupported value";
+  }
+}
+
+bool ReadFloats(const Json& json, float* out, int count, ReadContext& context) {
+  if (!json.is_array() || static_cast<int>(json.size()) != count) {
+    context.Fail("expected a list of " + std::to_string(count) + " numbers, got " + JsonKindName(json));
+    return false;
+  }
+  for (int i = 0; i < count; ++i) {
+    if (!json[i].is_number()) {
+      context.Fail("expected a list of " + std::to_string(count) + " numbers");
+      return false;
+    }
+  }
+  for (int i = 0; i < count; ++i) out[i] = json[i].get<float>();
+  return true;
+}
+
+bool ReadColor(const Json& json, Vec4& out, ReadContext& context) {
+  if (json.is_string()) {
+    const std::string text = json.get<std::string>();
+    const bool shapeOk = (text.size() == 7 || text.size() == 9) && text[0] == '#' &&
+                         std::all_of(text.begin() + 1, text.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+    if (!shapeOk) {
+      context.Fail("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got \"" + text + "\"");
+      return false;
+    }
+    auto channel = [&](std::size_t at) { return std::stoi(text.substr(at, 2), nullptr, 16) / 255.0f; };
+    out = {channel(1), channel(3), channel(5), text.size() == 9 ? channel(7) : 1.0f};
+    return true;
+  }
+  if (json.is_array() && json.size() == 3) {
+    Vec3 rgb;
+    if (!ReadFloats(json, &rgb.x, 3, context)) return false;
+    out = Vec4(rgb, 1.0f);
+    return true;
+  }
+  return ReadFloats(json, &out.x, 4, context);
+}
+
+void FieldCodec<Quat>::Read(const Json& json, Quat& q, ReadContext& context) {
+  if (json.is_object()) {
+    for (const char* key : {"x", "y", "z", "w"}) {
+      if (!json.contains(key) || !json[key].is_number()) {
+        context.Fail(std::string("expected a rotation {x, y, z, w}; \"") + key + "\" is missing or not a number");
+        return;
+      }
+    }
+    q = glm::normalize(Quat(json["w"].get<float>(), json["x"].get<float>(), json["y"].get<float>(), json["z"].get<float>()));
+    return;
+  }
+  Vec3 degrees;
+  if (ReadFloats(json, &degrees.x, 3, context)) q = EulerDegrees(degrees);
+}
+
+std::string BindObjectReference(Object& target, std::string_view componentType, Object*& out) {
+  if (!componentType.empty()) return "a reference to an object cannot name a component (#" + std::string(componentType) + ")";
+  out = &target;
+  return {};
+}
+
+std::string BindTransformReference(Object& target, std::string_view componentType, Transform*& out) {
+  if (!componentType.empty() && componentType != "Transform") {
+    return "a reference to a transform must end in #Transform or name just the object";
+  }
+  out = &target.transform();
+  return {};
+}
+
+Component* FindComponentForReference(Object& target, std::string_view componentType, std::string& error) {
+  Component* found = target.GetComponentByTypeName(componentType);
+  if (!found) error = "object \"" + target.Path() + "\" has no component " + std::string(componentType);
+  return found;
+}
+
+std::string ObjectPathOf(const Object& object) { return object.Path(); }
+
+Component* FirstComponentWhere(Object& object, bool (*matches)(Component*)) {
+  for (const auto& component : object.components()) {
+    if (matches(component.get())) return component.get();
+  }
+  return nullptr;
+}
+
+Json ComponentReferencePath(const Component* component, const WriteContext& context) {
+  if (!component) return nullptr;
+  Json path = context.PathOf(&component->object());
+  if (!path.is_string()) return path;
+  return path.get<std::string>() + "#" + component->type().name;
+}
+
+}  // namespace engine

@@ -1,0 +1,281 @@
+#pragma once
+// Per-type field tables. Each component type lists its scene fields and its button-bindable
+// operations once, in a static Describe(TypeBuilder<T>&) next to the class; the scene loader, the
+// scene dump, Utils::GetFieldValue, cloning and the inspector all read that one table.
+//
+//   static void Describe(engine::TypeBuilder<Level>& type) {
+//     type.Name("Level");
+//     type.Field("bottleCosts", &Level::bottleCosts);
+//     type.Operation("Complete", &Level::Complete);
+//   }
+//
+// Plain records (such as an order line) describe themselves the same way with RecordBuilder.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Handle.hpp"
+
+namespace engine {
+
+using Json = nlohmann::ordered_json;
+
+class Object;
+class Component;
+class AssetLibrary;
+
+// What a field reader needs from whoever is reading a file.
+class ReadContext {
+ public:
+  virtual ~ReadContext() = default;
+  virtual void Fail(std::string message) = 0;
+  // Resolves `path` once every object of the file exists. `bind` gets the target object and the
+  // component type named after '#' (empty when none) and returns an error text, or "" when bound.
+  using Binder = std::function<std::string(Object& target, std::string_view componentType)>;
+  virtual void DeferReference(std::string path, Binder bind) = 0;
+  virtual AssetLibrary& assets() = 0;
+};
+
+// What a field writer needs: how to name an object in the output.
+class WriteContext {
+ public:
+  virtual ~WriteContext() = default;
+  virtual Json PathOf(const Object* object) const;
+};
+
+// Maps the objects and components of a template to the matching ones of its copy; anything
+// outside the template maps to itself.
+class Remapper {
+ public:
+  virtual ~Remapper() = default;
+  virtual Object* Map(Object* object) const = 0;
+  virtual Component* Map(Component* component) const = 0;
+};
+using RemapFn = Remapper;
+
+enum HookMask : std::uint32_t {
+  kHookNone = 0,
+  kHookFrame = 1u << 0,
+  kHookPhysicsStep = 1u << 1,
+  kHookLateFrame = 1u << 2,
+};
+
+template <class Owner>
+struct FieldAccess {
+  std::string name;
+  std::function<Json(const Owner&, const WriteContext&)> write;
+  std::function<void(Owner&, const Json&, ReadContext&)> read;
+  std::function<void(Owner&, const RemapFn&)> remap;  // set only for fields holding references
+};
+
+using FieldInfo = FieldAccess<Component>;
+
+struct OperationInfo {
+  std::string name;
+  std::function<void(Component&)> invoke;
+};
+
+struct TypeInfo {
+  std::string name;
+  std::function<std::unique_ptr<Component>()> create;
+  std::function<std::unique_ptr<Component>(const Component&)> clone;
+  std::uint32_t hooks = kHookNone;
+  std::vector<FieldInfo> fields;
+  std::vector<OperationInfo> operations;
+
+  const FieldInfo* FindField(std::string_view fieldName) const;
+  const OperationInfo* FindOperation(std::string_view operationName) const;
+};
+
+// ---- Value codecs ---------------------------------------------------------------------------
+// FieldCodec<V> turns one field value into JSON and back; Remap rewrites references in copies.
+
+template <class V, class = void>
+struct FieldCodec;  // specialised below and by the layers that add value kinds
+
+template <class V, class = void>
+struct HasRemap : std::false_type {};
+template <class V>
+struct HasRemap<V, std::void_t<decltype(FieldCodec<V>::Remap(std::declval<V&>(), std::declval<const RemapFn&>()))>>
+    : std::true_type {};
+
+// Enumerations list their names once: template <> struct EnumNames<EFruitType> { static constexpr
+// std::array<std::pair<EFruitType, std::string_view>, 4> entries{{...}}; };
+template <class E>
+struct EnumNames;
+
+template <class E>
+std::string_view EnumName(E value) {
+  for (const auto& [entry, name] : EnumNames<E>::entries) {
+    if (entry == value) return name;
+  }
+  return {};
+}
+
+template <class E>
+bool EnumFromName(std::string_view name, E& out) {
+  for (const auto& [entry, entryName] : EnumNames<E>::entries) {
+    if (entryName == name) {
+      out = entry;
+      return true;
+    }
+  }
+  return false;
+}
+
+template <class E>
+std::string EnumNameList() {
+  std::string list;
+  for (const auto& [entry, name] : EnumNames<E>::entries) {
+    if (!list.empty()) list += ", ";
+    list += name;
+  }
+  return list;
+}
+
+// ---- Builders -------------------------------------------------------------------------------
+
+template <class Owner>
+class FieldListBuilder {
+ public:
+  template <class V>
+  void Field(std::string name, V Owner::*member) {
+    FieldAccess<Owner> field;
+    field.name = std::move(name);
+    field.write = [member](const Owner& owner, const WriteContext& context) {
+      return FieldCodec<V>::Write(owner.*member, context);
+    };
+    field.read = [member](Owner& owner, const Json& value, ReadContext& context) {
+      FieldCodec<V>::Read(value, owner.*member, context);
+    };
+    if constexpr (HasRemap<V>::value) {
+      field.remap = [member](Owner& owner, const RemapFn& remap) { FieldCodec<V>::Remap(owner.*member, remap); };
+    }
+    fields.push_back(std::move(field));
+  }
+
+  std::vector<FieldAccess<Owner>> fields;
+};
+
+template <class R>
+class RecordBuilder : public FieldListBuilder<R> {};
+
+template <class T>
+class TypeBuilder {
+ public:
+  void Name(std::string typeName) { info_->name = std::move(typeName); }
+
+  template <class V, class C>
+  void Field(std::string fieldName, V C::*member) {
+    static_assert(std::is_base_of_v<C, T>);
+    FieldInfo field;
+    field.name = std::move(fieldName);
+    field.write = [member](const Component& owner, const WriteContext& context) {
+      return FieldCodec<V>::Write(static_cast<const T&>(owner).*member, context);
+    };
+    field.read = [member](Component& owner, const Json& value, ReadContext& context) {
+      FieldCodec<V>::Read(value, static_cast<T&>(owner).*member, context);
+    };
+    if constexpr (HasRemap<V>::value) {
+      field.remap = [member](Component& owner, const RemapFn& remap) {
+        FieldCodec<V>::Remap(static_cast<T&>(owner).*member, remap);
+      };
+    }
+    info_->fields.push_back(std::move(field));
+  }
+
+  // An operation a button in a scene can be bound to.
+  template <class C>
+  void Operation(std::string operationName, void (C::*method)()) {
+    static_assert(std::is_base_of_v<C, T>);
+    info_->operations.push_back(
+        {std::move(operationName), [method](Component& owner) { (static_cast<T&>(owner).*method)(); }});
+  }
+
+  // Inherits the fields and operations of a described base type.
+  template <class Base>
+  void Inherit();
+
+  explicit TypeBuilder(TypeInfo& info) : info_(&info) {}
+
+ private:
+  TypeInfo* info_;
+};
+
+template <class T, class = void>
+struct HasDescribe : std::false_type {};
+template <class T>
+struct HasDescribe<T, std::void_t<decltype(T::Describe(std::declval<TypeBuilder<T>&>()))>> : std::true_type {};
+
+// Per-frame work is opt-in: a type is scheduled for a hook only when it overrides it.
+template <class T>
+constexpr std::uint32_t HookMaskOf() {
+  std::uint32_t mask = kHookNone;
+  if constexpr (!std::is_same_v<decltype(&T::onFrame), void (Component::*)()>) mask |= kHookFrame;
+  if constexpr (!std::is_same_v<decltype(&T::onPhysicsStep), void (Component::*)()>) mask |= kHookPhysicsStep;
+  if constexpr (!std::is_same_v<decltype(&T::onLateFrame), void (Component::*)()>) mask |= kHookLateFrame;
+  return mask;
+}
+
+std::string DemangledTypeName(const std::type_info& type);
+
+template <class T>
+const TypeInfo& TypeOf() {
+  static const TypeInfo info = [] {
+    TypeInfo built;
+    built.name = DemangledTypeName(typeid(T));
+    built.hooks = HookMaskOf<T>();
+    if constexpr (std::is_default_constructible_v<T>) {
+      built.create = [] { return std::unique_ptr<Component>(new T()); };
+    }
+    if constexpr (std::is_copy_constructible_v<T>) {
+      built.clone = [](const Component& source) {
+        return std::unique_ptr<Component>(new T(static_cast<const T&>(source)));
+      };
+    }
+    if constexpr (HasDescribe<T>::value) {
+      TypeBuilder<T> builder(built);
+      T::Describe(builder);
+    }
+    return built;
+  }();
+  return info;
+}
+
+template <class T>
+template <class Base>
+void TypeBuilder<T>::Inherit() {
+  static_assert(std::is_base_of_v<Base, T>);
+  const TypeInfo& base = TypeOf<Base>();
+  for (const FieldInfo& field : base.fields) info_->fields.push_back(field);
+  for (const OperationInfo& operation : base.operations) info_->operations.push_back(operation);
+}
+
+// The build's list of component types, by name, for the scene loader.
+class TypeRegistry {
+ public:
+  static TypeRegistry& Global();
+
+  template <class T>
+  void Register() {
+    Add(TypeOf<T>());
+  }
+  void Add(const TypeInfo& info);
+  const TypeInfo* Find(std::string_view name) const;
+  const std::vector<const TypeInfo*>& types() const { return types_; }
+
+ private:
+  std::vector<const TypeInfo*> types_;
+};
+
+}  // namespace engine
+
+#include "engine/core/FieldCodecs.hpp"

@@ -1,0 +1,69 @@
+#include "engine/platform/BackgroundFileWriter.hpp"
+
+#include <utility>
+
+#include "engine/core/Log.hpp"
+#include "engine/platform/DurableFile.hpp"
+
+namespace engine {
+
+BackgroundFileWriter::BackgroundFileWriter(std::filesystem::path file)
+    : file(std::move(file)), writer([this] { RunWriter(); }) {}
+
+BackgroundFileWriter::~BackgroundFileWriter() {
+  Flush();
+  {
+    std::lock_guard lock(mutex);
+    stopping = true;
+  }
+  wake.notify_one();
+  writer.join();
+}
+
+void BackgroundFileWriter::Submit(std::string bytes) {
+  std::unique_lock lock(mutex);
+  if (hasSubmitted && !failing && bytes == lastSubmitted) return;
+  lastSubmitted = bytes;
+  hasSubmitted = true;
+  // A snapshot still waiting is superseded; the old string is freed after unlocking.
+  std::optional<std::string> superseded = std::exchange(pending, std::move(bytes));
+  ++submittedCount;
+  lock.unlock();
+  wake.notify_one();
+}
+
+void BackgroundFileWriter::Flush() {
+  std::unique_lock lock(mutex);
+  written.wait(lock, [this] { return settledCount == submittedCount; });
+}
+
+void BackgroundFileWriter::RunWriter() {
+  std::unique_lock lock(mutex);
+  for (;;) {
+    wake.wait(lock, [this] { return pending.has_value() || stopping; });
+    if (!pending) return;
+    std::string bytes = std::move(*pending);
+    pending.reset();
+    const std::uint64_t covers = submittedCount;
+    lock.unlock();
+    WriteSnapshot(bytes);
+    lock.lock();
+    settledCount = covers;
+    written.notify_all();
+  }
+}
+
+// Runs on the writer thread. Warns once per streak of failures so a full disk does not flood the log.
+void BackgroundFileWriter::WriteSnapshot(const std::string& bytes) {
+  std::string error;
+  const bool ok = WriteFileDurably(file, bytes, &error);
+  bool firstFailure = false;
+  {
+    std::lock_guard lock(mutex);
+    firstFailure = !ok && !failing;
+    failing = !ok;
+  }
+  if (firstFailure) LogWarning("cannot save '" + file.string() + "', keeping the previous file: " + error);
+}
+
+}  // namespace engine

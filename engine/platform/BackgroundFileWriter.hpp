@@ -1,0 +1,56 @@
+#pragma once
+// Keeps durable file writes (fsync costs milliseconds) off the caller's thread. One writer thread
+// per file; when several snapshots queue up only the newest is written, so a caller saving every
+// second never builds a backlog.
+#include <condition_variable>
+#include <cstdint>
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+namespace engine {
+
+class BackgroundFileWriter {
+ public:
+  explicit BackgroundFileWriter(std::filesystem::path file);
+  // Writes whatever is still queued, then stops the thread.
+  ~BackgroundFileWriter();
+  BackgroundFileWriter(const BackgroundFileWriter&) = delete;
+  BackgroundFileWriter& operator=(const BackgroundFileWriter&) = delete;
+
+  // Writing
+  // Queues the bytes as the file's next content and returns at once. Bytes equal to the last
+  // submitted ones are dropped unless the last write failed, so an idle caller costs no disk work.
+  void Submit(std::string bytes);
+  // Blocks until every submitted snapshot has been written or its failure reported.
+  void Flush();
+
+  // Queries
+  const std::filesystem::path& FilePath() const { return file; }
+
+ private:
+  void RunWriter();
+  void WriteSnapshot(const std::string& bytes);
+
+  std::filesystem::path file;
+  // Caller's side only: what it handed over last, to drop unchanged snapshots.
+  std::string lastSubmitted;
+  bool hasSubmitted = false;
+
+  // Shared with the writer thread, guarded by mutex.
+  std::mutex mutex;
+  std::condition_variable wake;
+  std::condition_variable written;
+  std::optional<std::string> pending;
+  std::uint64_t submittedCount = 0;
+  std::uint64_t settledCount = 0;
+  bool failing = false;
+  bool stopping = false;
+
+  // Last, so it starts after every field it reads is built.
+  std::thread writer;
+};
+
+}  // namespace engine

@@ -1,0 +1,52 @@
+#pragma once
+// The player's preferences: text values by key, kept in prefs.json in the data folder. Saving is
+// cheap for the caller (a snapshot is serialised and handed to a background writer) and durable on
+// disk; a file that cannot be read is moved aside, never overwritten.
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/platform/BackgroundFileWriter.hpp"
+
+namespace engine {
+
+class PreferenceStore {
+ public:
+  // Creates the folder if missing and loads prefs.json from it when present.
+  explicit PreferenceStore(std::filesystem::path dataFolder);
+  // Finishes pending saves before returning.
+  ~PreferenceStore() = default;
+  PreferenceStore(const PreferenceStore&) = delete;
+  PreferenceStore& operator=(const PreferenceStore&) = delete;
+
+  // Queries
+  bool HasKey(std::string_view key) const;
+  std::optional<std::string> GetString(std::string_view key) const;
+  std::filesystem::path FilePath() const;
+
+  // Editing (in memory until the next Save)
+  void SetString(std::string key, std::string value);
+  void DeleteKey(std::string_view key);
+
+  // Persisting
+  // Snapshots the whole store for the background writer; returns without touching the disk.
+  void Save();
+  // Blocks until everything saved so far is on disk, or its failure has been reported.
+  void Flush();
+
+ private:
+  void Load();
+  void SetAsideUnreadable(const std::string& reason);
+  std::string Serialise() const;
+
+  std::filesystem::path dataFolder;
+  std::map<std::string, std::string, std::less<>> values;
+  // False when an unreadable file could not be moved aside: saving would destroy it.
+  bool canSave = true;
+  BackgroundFileWriter writer;
+};
+
+}  // namespace engine

@@ -1,0 +1,79 @@
+#include "engine/platform/UsageStatistics.hpp"
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "engine/core/Log.hpp"
+#include "engine/platform/DataFolder.hpp"
+
+namespace engine {
+namespace {
+
+// 2026-12-23T07:15:00.123Z
+std::string UtcIsoTimeNow() {
+  using namespace std::chrono;
+  const auto now = system_clock::now();
+  const std::time_t seconds = system_clock::to_time_t(now);
+  const auto millis = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
+  std::tm utc{};
+  gmtime_r(&seconds, &utc);
+  char text[40];
+  const size_t length = std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &utc);
+  std::snprintf(text + length, sizeof text - length, ".%03dZ", static_cast<int>(millis));
+  return text;
+}
+
+std::string Dump(const nlohmann::json& value) {
+  return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+}  // namespace
+
+UsageStatistics::UsageStatistics(std::filesystem::path dataFolder) : file(dataFolder / "events.jsonl") {
+  std::string error;
+  if (!EnsureFolder(dataFolder, &error)) {
+    LogWarning("usage statistics will not be logged: " + error);
+    return;
+  }
+  Open();
+}
+
+UsageStatistics::~UsageStatistics() {
+  if (fd >= 0) ::close(fd);
+}
+
+void UsageStatistics::Send(std::string_view eventName, nlohmann::json arguments) {
+  if (arguments.is_null()) arguments = nlohmann::json::object();
+  const std::string time = UtcIsoTimeNow();
+  const nlohmann::json name(eventName);
+  // Built by hand to keep the field order event, args, time that readers of the log expect.
+  AppendLine("{\"event\":" + Dump(name) + ",\"args\":" + Dump(arguments) + ",\"time\":\"" + time + "\"}\n");
+  sent.push_back(nlohmann::json{{"event", name}, {"args", std::move(arguments)}, {"time", time}});
+}
+
+void UsageStatistics::Open() {
+  fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  if (fd < 0) LogWarning("cannot open usage log '" + file.string() + "': " + std::strerror(errno));
+}
+
+// One write call per line, so the line lands whole even if the game dies right after.
+void UsageStatistics::AppendLine(const std::string& line) {
+  if (fd < 0) return;
+  ssize_t written = -1;
+  do {
+    written = ::write(fd, line.data(), line.size());
+  } while (written < 0 && errno == EINTR);
+  const bool ok = written == static_cast<ssize_t>(line.size());
+  if (!ok && !failing) {
+    LogWarning("cannot append to usage log '" + file.string() + "': " +
+               (written < 0 ? std::strerror(errno) : "short write"));
+  }
+  failing = !ok;
+}
+
+}  // namespace engine

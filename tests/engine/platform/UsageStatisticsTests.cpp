@@ -1,0 +1,95 @@
+#include <chrono>
+#include <cmath>
+#include <ctime>
+#include <iomanip>
+#include <regex>
+#include <sstream>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "PlatformTestSupport.hpp"
+#include "engine/platform/UsageStatistics.hpp"
+
+namespace engine {
+namespace {
+
+using test::LogCapture;
+using test::ReadFile;
+using test::TempFolder;
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// Seconds between an ISO 8601 UTC stamp and now.
+double SecondsFromNow(const std::string& stamp) {
+  std::tm utc{};
+  std::istringstream in(stamp);
+  in >> std::get_time(&utc, "%Y-%m-%dT%H:%M:%S");
+  const auto then = std::chrono::system_clock::from_time_t(timegm(&utc));
+  return std::chrono::duration<double>(std::chrono::system_clock::now() - then).count();
+}
+
+TEST(UsageStatistics, EachEventIsOneJsonLineWithNameArgumentsAndUtcTime) {
+  TempFolder temp;
+  UsageStatistics statistics(temp.path);
+  statistics.Send("level_complete", {{"level", 3}, {"money", 250}});
+  statistics.Send("app_open", nullptr);
+  statistics.Send("bottle \"sold\"", {{"note", "line\nbreak"}});
+
+  const std::string text = ReadFile(temp.path / "events.jsonl");
+  ASSERT_FALSE(text.empty());
+  EXPECT_EQ(text.back(), '\n');
+  const std::vector<std::string> lines = Lines(text);
+  ASSERT_EQ(lines.size(), 3u);
+  const nlohmann::json expectedArgs[] = {{{"level", 3}, {"money", 250}}, nlohmann::json::object(), {{"note", "line\nbreak"}}};
+  const char* expectedNames[] = {"level_complete", "app_open", "bottle \"sold\""};
+  const std::regex isoUtc(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z)");
+  for (size_t i = 0; i < lines.size(); ++i) {
+    SCOPED_TRACE(lines[i]);
+    EXPECT_EQ(lines[i].rfind("{\"event\":", 0), 0u) << "the event name leads the line";
+    const nlohmann::json event = nlohmann::json::parse(lines[i]);
+    EXPECT_EQ(event.size(), 3u);
+    EXPECT_EQ(event["event"], expectedNames[i]);
+    EXPECT_EQ(event["args"], expectedArgs[i]);
+    const std::string time = event["time"];
+    EXPECT_TRUE(std::regex_match(time, isoUtc)) << time;
+    EXPECT_LT(std::abs(SecondsFromNow(time)), 60.0) << "wall clock in UTC";
+    EXPECT_EQ(statistics.Sent().at(i), event);
+  }
+}
+
+TEST(UsageStatistics, NewRunAppendsToTheLogAndRemembersOnlyItsOwnEvents) {
+  TempFolder temp;
+  { UsageStatistics(temp.path).Send("first_run", {}); }
+  UsageStatistics second(temp.path);
+  second.Send("second_run", {{"n", 1}});
+
+  const std::vector<std::string> lines = Lines(ReadFile(temp.path / "events.jsonl"));
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(nlohmann::json::parse(lines[0])["event"], "first_run");
+  EXPECT_EQ(nlohmann::json::parse(lines[1])["event"], "second_run");
+  ASSERT_EQ(second.Sent().size(), 1u);
+  EXPECT_EQ(second.Sent()[0]["event"], "second_run");
+}
+
+TEST(UsageStatistics, LogThatCannotBeOpenedWarnsOnceAndEventsStillCount) {
+  TempFolder temp;
+  std::filesystem::create_directory(temp.path / "events.jsonl");
+  LogCapture log;
+  UsageStatistics statistics(temp.path);
+  statistics.Send("a", {});
+  statistics.Send("b", {});
+
+  const std::vector<std::string> warnings = log.Warnings();
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find((temp.path / "events.jsonl").string()), std::string::npos) << warnings[0];
+  EXPECT_EQ(statistics.Sent().size(), 2u);
+}
+
+}  // namespace
+}  // namespace engine
