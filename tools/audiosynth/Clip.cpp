@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <cstdint>
 #include <fstream>
 #include <numeric>
@@ -82,9 +83,9 @@ void Clip::Fade(double inSeconds, double outSeconds) {
   const std::size_t fadeOut = std::min(samples.size(), std::size_t(outSeconds * sampleRate));
   // Raised-cosine ramps: no corner at either end of the ramp.
   for (std::size_t i = 0; i < fadeIn; ++i)
-    samples[i] *= 0.5f - 0.5f * std::cos(float(M_PI) * float(i) / float(fadeIn));
+    samples[i] *= 0.5f - 0.5f * std::cos(std::numbers::pi_v<float> * float(i) / float(fadeIn));
   for (std::size_t i = 0; i < fadeOut; ++i)
-    samples[samples.size() - 1 - i] *= 0.5f - 0.5f * std::cos(float(M_PI) * float(i) / float(fadeOut));
+    samples[samples.size() - 1 - i] *= 0.5f - 0.5f * std::cos(std::numbers::pi_v<float> * float(i) / float(fadeOut));
 }
 
 bool Clip::WriteWav(const std::filesystem::path& path) const {

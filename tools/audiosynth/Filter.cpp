@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace audiosynth {
 
@@ -9,7 +10,7 @@ Filter::Filter(Mode mode, int sampleRate) : mode(mode), sampleRate(float(sampleR
 
 float Filter::Process(float input, float cutoffHz, float resonance) {
   // Chamberlin form, kept stable by capping the cutoff well below Nyquist.
-  const float f = 2.0f * std::sin(float(M_PI) * std::min(cutoffHz, sampleRate / 6.0f) / sampleRate);
+  const float f = 2.0f * std::sin(std::numbers::pi_v<float> * std::min(cutoffHz, sampleRate / 6.0f) / sampleRate);
   low += f * band;
   const float high = input - low - resonance * band;
   band += f * high;

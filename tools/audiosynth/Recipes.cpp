@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numbers>
 
 #include "Filter.hpp"
 #include "Noise.hpp"
@@ -11,7 +12,7 @@ namespace audiosynth {
 namespace {
 
 constexpr int kRate = 44100;
-constexpr float kTau = 2.0f * float(M_PI);
+constexpr float kTau = 2.0f * std::numbers::pi_v<float>;
 constexpr float kEffectPeakDb = -3.0f;
 constexpr float kMusicRmsDb = -12.0f;
 constexpr float kMusicPeakCeilingDb = -1.0f;
@@ -334,13 +335,13 @@ Clip MakeMusic() {
 }
 
 std::span<const Recipe> AllRecipes() {
-  static constexpr std::array<Recipe, 5> recipes = {{
+  static constexpr Recipe recipes[] = {
       {"button.wav", MakeButton},
       {"wood_hit.wav", MakeWoodHit},
       {"upgrade.wav", MakeUpgrade},
       {"press_work.wav", MakePressWork},
       {"music.wav", MakeMusic},
-  }};
+  };
   return recipes;
 }
 

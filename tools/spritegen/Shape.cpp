@@ -149,4 +149,8 @@ Shape Below(float y) {
   return [=](Vec2 p) { return y - p.y; };
 }
 
+Shape Above(float y) {
+  return [=](Vec2 p) { return p.y - y; };
+}
+
 }  // namespace spritegen

@@ -34,6 +34,8 @@ Shape Translate(Shape a, Vec2 offset);
 Shape Rotate(Shape a, Vec2 pivot, float degrees);
 // The part of a shape that its own copy, moved by offset, does not cover: a rim for shading.
 Shape Crescent(Shape a, Vec2 offset);
+// Half planes, for cutting a shape at a height.
 Shape Below(float y);
+Shape Above(float y);
 
 }  // namespace spritegen

@@ -1,0 +1,35 @@
+#pragma once
+// Every sprite the game shows, each drawn by its own small recipe.
+#include <span>
+
+#include "Canvas.hpp"
+
+namespace spritegen {
+
+struct SpriteRecipe {
+  const char* fileName;
+  Canvas (*draw)();
+};
+
+// Fruit
+Canvas DrawOrange();
+Canvas DrawPomegrade();
+Canvas DrawApple();
+
+// Items
+Canvas DrawOrangeBottle();
+Canvas DrawPomegradeBottle();
+Canvas DrawAppleBottle();
+Canvas DrawMoney();
+Canvas DrawBackpack();
+
+// Interface
+Canvas DrawArrow();
+Canvas DrawJoystickRing();
+Canvas DrawJoystickKnob();
+Canvas DrawPanel();
+Canvas DrawButton();
+
+std::span<const SpriteRecipe> AllSprites();
+
+}  // namespace spritegen
