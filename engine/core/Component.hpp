@@ -15,7 +15,8 @@
 //   onDisabled  when the object stops being active in the hierarchy, and before onDestroyed.
 //   onDestroyed once, when the object is destroyed; no hook follows it.
 // Hooks run only while the object is active in the hierarchy. Per-frame work is opt-in: only
-// types that override onFrame, onPhysicsStep or onLateFrame are scheduled for them.
+// types that override onFrame, onPhysicsStep or onLateFrame are scheduled for them (override
+// hooks in the public section, where the scheduler can see them).
 #include <cstdint>
 #include <functional>
 #include <string_view>

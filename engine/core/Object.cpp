@@ -1,6 +1,7 @@
 #include "engine/core/Object.hpp"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "engine/core/World.hpp"
 
@@ -92,6 +93,13 @@ Component& Object::AddComponent(std::unique_ptr<Component> component) {
   components_.push_back(std::move(component));
   world_->OnComponentAdded(ref);
   return ref;
+}
+
+Component& Object::AddComponent(const TypeInfo& type) {
+  if (!type.create) throw std::logic_error("component type " + type.name + " cannot be made without arguments");
+  std::unique_ptr<Component> component = type.create();
+  component->type_ = &type;
+  return AddComponent(std::move(component));
 }
 
 Component* Object::GetComponentByTypeName(std::string_view typeName) const {

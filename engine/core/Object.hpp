@@ -13,6 +13,7 @@ namespace engine {
 
 class Component;
 class World;
+struct TypeInfo;
 
 class Object {
  public:
@@ -54,6 +55,8 @@ class Object {
   template <class T, class... Args>
   T& AddComponent(Args&&... args);
   Component& AddComponent(std::unique_ptr<Component> component);
+  // Makes a component from its type's table; how scene files add theirs.
+  Component& AddComponent(const TypeInfo& type);
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
   template <class T>
   T* GetComponent() const;

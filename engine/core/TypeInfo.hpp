@@ -200,6 +200,12 @@ class TypeBuilder {
         {std::move(operationName), [method](Component& owner) { (static_cast<T&>(owner).*method)(); }});
   }
 
+  // An operation with arguments fixed for the button, e.g. [](SceneLoader& s) { s.LoadCurrentLevel(true); }.
+  void Operation(std::string operationName, void (*function)(T&)) {
+    info_->operations.push_back(
+        {std::move(operationName), [function](Component& owner) { function(static_cast<T&>(owner)); }});
+  }
+
   // Inherits the fields and operations of a described base type.
   template <class Base>
   void Inherit();

@@ -127,7 +127,13 @@ Object& World::CopyTree(const Object& original, Object* parent, std::vector<std:
   return copy;
 }
 
-Object& World::Spawn(const Object& original, Object* parent) {
+Object& World::Spawn(const Object& original, Object* parent) { return SpawnCopy(original, parent, nullptr, nullptr); }
+
+Object& World::Spawn(const Object& original, const Vec3& position, const Quat& rotation, Object* parent) {
+  return SpawnCopy(original, parent, &position, &rotation);
+}
+
+Object& World::SpawnCopy(const Object& original, Object* parent, const Vec3* position, const Quat* rotation) {
   std::vector<Object*> created;
   batches_.push_back(&created);
   std::vector<std::pair<const Object*, Object*>> pairs;
@@ -139,46 +145,13 @@ Object& World::Spawn(const Object& original, Object* parent) {
     throw;
   }
   batches_.pop_back();
+  // Placed before the copy's onCreate runs, so its components see where they are.
+  if (position) root->transform().SetPositionAndRotation(*position, *rotation);
   // The root of a copy runs even when its template sits in an inactive template store.
   root->activeInHierarchy_ = root->activeSelf_ && (!parent || parent->activeInHierarchy_);
   std::vector<Object*> ignoredActive, ignoredInactive;
   for (Object* child : root->children_) child->RefreshActiveInHierarchy(ignoredActive, ignoredInactive);
 
-  TreeRemapper remapper;
-  for (auto& [from, to] : pairs) {
-    remapper.objects.emplace(from, to);
-    for (std::size_t i = 0; i < from->components_.size(); ++i) {
-      remapper.components.emplace(from->components_[i].get(), to->components_[i].get());
-    }
-  }
-  for (auto& [from, to] : pairs) {
-    for (auto& component : to->components_) {
-      for (const FieldInfo& field : component->type_->fields) {
-        if (field.remap) field.remap(*component, remapper);
-      }
-    }
-  }
-  AwakenBatch(created);
-  return *root;
-}
-
-Object& World::Spawn(const Object& original, const Vec3& position, const Quat& rotation, Object* parent) {
-  // Placed before the copy's onCreate runs, so its components see their real position.
-  std::vector<Object*> created;
-  batches_.push_back(&created);
-  Object* root = nullptr;
-  std::vector<std::pair<const Object*, Object*>> pairs;
-  try {
-    root = &CopyTree(original, parent, pairs);
-  } catch (...) {
-    batches_.pop_back();
-    throw;
-  }
-  batches_.pop_back();
-  root->transform().SetPositionAndRotation(position, rotation);
-  root->activeInHierarchy_ = root->activeSelf_ && (!parent || parent->activeInHierarchy_);
-  std::vector<Object*> ignoredActive, ignoredInactive;
-  for (Object* child : root->children_) child->RefreshActiveInHierarchy(ignoredActive, ignoredInactive);
   TreeRemapper remapper;
   for (auto& [from, to] : pairs) {
     remapper.objects.emplace(from, to);
@@ -243,8 +216,10 @@ void World::DestroySubtree(Object& object) {
     }
     const std::size_t index = member->index_;
     std::unique_ptr<Object> owned = std::move(objects_[index]);
-    objects_[index] = std::move(objects_.back());
-    objects_[index]->index_ = index;
+    if (index + 1 != objects_.size()) {
+      objects_[index] = std::move(objects_.back());
+      objects_[index]->index_ = index;
+    }
     objects_.pop_back();
     graveyard_.push_back(std::move(owned));
     --liveObjects_;

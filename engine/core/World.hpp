@@ -132,6 +132,7 @@ class World {
   void RunDelayedDestroys();
   void ReleaseDestroyed();
   void DestroySubtree(Object& object);
+  Object& SpawnCopy(const Object& original, Object* parent, const Vec3* position, const Quat* rotation);
   Object& CopyTree(const Object& original, Object* parent, std::vector<std::pair<const Object*, Object*>>& pairs);
   void AttachRoot(Object& object);
   void DetachFromParent(Object& object);

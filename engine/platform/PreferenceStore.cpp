@@ -125,6 +125,16 @@ void PreferenceStore::SetAsideUnreadable(const std::string& reason) {
              aside.string() + "' and starting with empty preferences");
 }
 
+std::filesystem::path PreferenceStore::KeepCopyAside() {
+  Flush();
+  const std::filesystem::path file = FilePath();
+  std::error_code code;
+  if (!std::filesystem::exists(file, code)) return {};
+  const std::filesystem::path aside = FreeCorruptName(file);
+  std::filesystem::copy_file(file, aside, code);
+  return code ? std::filesystem::path{} : aside;
+}
+
 std::string PreferenceStore::Serialise() const {
   nlohmann::json document = nlohmann::json::object();
   for (const auto& [key, value] : values) document[key] = value;

@@ -31,6 +31,11 @@ class PreferenceStore {
   void SetString(std::string key, std::string value);
   void DeleteKey(std::string_view key);
 
+  // Copies the file as it is on disk to prefs.json.corrupt-<stamp> (used when one stored value
+  // turns out unreadable, so the next save cannot lose it); empty path when there was no file
+  // or the copy failed.
+  std::filesystem::path KeepCopyAside();
+
   // Persisting
   // Snapshots the whole store for the background writer; returns without touching the disk.
   void Save();

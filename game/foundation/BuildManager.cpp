@@ -1,0 +1,13 @@
+#include "game/foundation/BuildManager.hpp"
+
+#include "game/util/Extensions.hpp"
+
+namespace game {
+
+EPlatformType BuildManager::targetPlatform = EPlatformType::Android;
+
+bool BuildManager::IsPhone() { return Extensions::In(targetPlatform, {EPlatformType::IOS, EPlatformType::Android}); }
+bool BuildManager::IsIOS() { return targetPlatform == EPlatformType::IOS; }
+bool BuildManager::IsAndroid() { return targetPlatform == EPlatformType::Android; }
+
+}  // namespace game

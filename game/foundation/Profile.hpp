@@ -1,0 +1,61 @@
+#pragma once
+// What the game keeps between runs. One Profile per run, made on first use of instance() from
+// the stored document (or new), changed in place by every system and written by the periodic
+// save. The stored document is compact JSON whose members follow the field order below.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/TypeInfo.hpp"
+#include "game/foundation/ProfileSettings.hpp"
+#include "game/foundation/Vocabulary.hpp"
+
+namespace game {
+
+class Profile {
+ public:
+  static constexpr const char* PrefsKey = "Brixo_Profile_";
+  static constexpr int PrefsVersionId = 1;
+
+  // The one profile of the run: read from the preference store on first use, or new.
+  static Profile& instance();
+  // Forgets the profile of this run, so the next instance() reads the store again (a new run in
+  // tests; the game never calls it).
+  static void ForgetInstance();
+  static bool HasInstance();
+
+  static std::string GetPrefsKey();
+  // Reads the stored document; a text that is not a profile document gives a new profile (the
+  // caller keeps a copy of the bad text and warns).
+  static Profile Load();
+  // Builds a profile from a document text; nullopt with the reason when it is not one.
+  static std::optional<Profile> FromJson(const std::string& text, std::string* why = nullptr);
+
+  std::string GetJson() const;
+  // Writes the document to the preference store under the key (the store writes the file).
+  void Save() const;
+
+  void AddDollars(std::int32_t amount);
+  void RemoveDollars(std::int32_t amount);
+  // Advances to the next level scene, wrapping to 1 after the last one of the build's list.
+  void IncrementLevel();
+
+  std::int32_t level = 1;
+  std::int32_t dollars = 0;
+  std::int32_t gamesPlayed = 0;
+  ESkinType activeSkin = ESkinType::Default;
+  ProfileSettings settings;
+  std::vector<ESkinType> skins{ESkinType::Default};
+  std::int32_t backpackLevel = 1;
+  std::int32_t maxBackpackLevel = 3;
+
+ private:
+  static std::unique_ptr<Profile> _instance;
+};
+
+// Field table for dumps and GetFieldValue; not a component.
+engine::Json ProfileToJson(const Profile& profile);
+
+}  // namespace game

@@ -1,0 +1,48 @@
+#include "game/foundation/SceneLoader.hpp"
+
+#include <string>
+
+#include "engine/core/World.hpp"
+#include "engine/data/SceneManager.hpp"
+#include "game/foundation/Profile.hpp"
+#include "game/foundation/SingleInstance.hpp"
+
+namespace game {
+
+namespace {
+std::string LevelSceneName(std::int32_t id) { return "Level " + std::to_string(id); }
+}  // namespace
+
+void SceneLoader::Describe(engine::TypeBuilder<SceneLoader>& type) {
+  type.Name("SceneLoader");
+  type.Operation("LoadCurrentLevel", +[](SceneLoader& loader) { loader.LoadCurrentLevel(true); });
+}
+
+void SceneLoader::onCreate() { KeepFirstLiveInstance(singleton, *this); }
+
+void SceneLoader::onBegin() { LoadLevel(Profile::instance().level, true); }
+
+void SceneLoader::LoadLevel(std::int32_t id, bool async) {
+  auto& scenes = world().Get<engine::SceneManager>();
+  std::string name = LevelSceneName(id);
+  // Only an edited profile can name a level the build does not have; start over at the first.
+  if (scenes.sceneList().IndexOf(name) < 0) name = LevelSceneName(1);
+  if (!async) {
+    scenes.Load(name);
+    return;
+  }
+  StartSequence(WaitForLoad(scenes.LoadAsync(name)));
+}
+
+void SceneLoader::LoadCurrentLevel(bool async) { LoadLevel(GetCurrentLevelId(), async); }
+
+std::int32_t SceneLoader::GetCurrentLevelId() const {
+  return world().Get<engine::SceneManager>().activeSceneIndex();
+}
+
+// The engine switches to the loaded scene by itself; this only watches the load, once a frame.
+engine::Sequence SceneLoader::WaitForLoad(std::shared_ptr<engine::SceneLoadOperation> operation) {
+  while (operation && !operation->isDone() && !operation->failed()) co_await engine::NextFrame{};
+}
+
+}  // namespace game

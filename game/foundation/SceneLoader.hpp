@@ -1,0 +1,27 @@
+#pragma once
+// Opens the level scene the profile names, in the background, from the start scene.
+#include <cstdint>
+
+#include "engine/core/Component.hpp"
+
+namespace game {
+
+class SceneLoader : public engine::Component {
+ public:
+  void onCreate() override;
+  void onBegin() override;
+
+  // Loading
+  void LoadLevel(std::int32_t id, bool async);
+  void LoadCurrentLevel(bool async);
+  std::int32_t GetCurrentLevelId() const;
+
+  static inline engine::Handle<SceneLoader> singleton;
+
+  static void Describe(engine::TypeBuilder<SceneLoader>& type);
+
+ private:
+  engine::Sequence WaitForLoad(std::shared_ptr<class engine::SceneLoadOperation> operation);
+};
+
+}  // namespace game

@@ -1,0 +1,120 @@
+// The hook order promised in Component.hpp, recorded call by call.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/World.hpp"
+
+namespace {
+
+std::vector<std::string> calls;
+
+class Recorder : public engine::Component {
+ public:
+  std::string label = "?";
+  void onCreate() override { calls.push_back(label + ".onCreate"); }
+  void onEnabled() override { calls.push_back(label + ".onEnabled"); }
+  void onBegin() override { calls.push_back(label + ".onBegin"); }
+  void onPhysicsStep() override { calls.push_back(label + ".onPhysicsStep"); }
+  void onFrame() override { calls.push_back(label + ".onFrame"); }
+  void onLateFrame() override { calls.push_back(label + ".onLateFrame"); }
+  void onDisabled() override { calls.push_back(label + ".onDisabled"); }
+  void onDestroyed() override { calls.push_back(label + ".onDestroyed"); }
+  static void Describe(engine::TypeBuilder<Recorder>& t) {
+    t.Name("Recorder");
+    t.Field("label", &Recorder::label);
+  }
+};
+
+class HookOrderTest : public ::testing::Test {
+ protected:
+  void SetUp() override { calls.clear(); }
+  engine::World world;
+};
+
+TEST_F(HookOrderTest, ScenePartsAllCreateBeforeAnyBegins) {
+  {
+    engine::World::CreationBatch batch(world);
+    auto& a = world.CreateObject("A");
+    a.AddComponent<Recorder>().label = "a";
+    auto& b = world.CreateObject("B", &a);
+    b.AddComponent<Recorder>().label = "b";
+    EXPECT_TRUE(calls.empty()) << "nothing runs while the batch is open";
+  }
+  EXPECT_EQ(calls, (std::vector<std::string>{"a.onCreate", "a.onEnabled", "b.onCreate", "b.onEnabled"}));
+  calls.clear();
+  world.SetFixedDeltaTime(0.02f);
+  world.Advance(0.02f);
+  EXPECT_EQ(calls, (std::vector<std::string>{"a.onBegin", "b.onBegin", "a.onPhysicsStep", "b.onPhysicsStep",
+                                             "a.onFrame", "b.onFrame", "a.onLateFrame", "b.onLateFrame"}));
+}
+
+TEST_F(HookOrderTest, DestroyEndsWithDisabledThenDestroyedAndNoMoreHooks) {
+  auto& a = world.CreateObject("A");
+  a.AddComponent<Recorder>().label = "a";
+  world.Advance(0.02f);
+  calls.clear();
+  world.Destroy(a);
+  world.Advance(0.02f);
+  EXPECT_EQ(calls, (std::vector<std::string>{"a.onDisabled", "a.onDestroyed"}));
+}
+
+TEST_F(HookOrderTest, InactiveObjectIsCreatedWhenFirstActivated) {
+  auto& parent = world.CreateObject("Parent");
+  parent.SetActive(false);
+  auto& child = world.CreateObject("Child", &parent);
+  child.AddComponent<Recorder>().label = "c";
+  world.Advance(0.02f);
+  EXPECT_TRUE(calls.empty());
+  EXPECT_FALSE(child.activeInHierarchy());
+  parent.SetActive(true);
+  EXPECT_EQ(calls, (std::vector<std::string>{"c.onCreate", "c.onEnabled"}));
+  world.Advance(0.02f);
+  EXPECT_EQ(calls[2], "c.onBegin");
+  calls.clear();
+  parent.SetActive(false);
+  world.Advance(0.02f);
+  EXPECT_EQ(calls, (std::vector<std::string>{"c.onDisabled"})) << "no frame hooks while inactive";
+}
+
+// A spawned copy is created inside the spawn call and begins before its first step, so fields
+// set right after spawning are seen in onBegin.
+class SeesFieldAtBegin : public engine::Component {
+ public:
+  int value = 0;
+  int seenAtBegin = -1;
+  void onBegin() override { seenAtBegin = value; }
+  static void Describe(engine::TypeBuilder<SeesFieldAtBegin>& t) { t.Field("value", &SeesFieldAtBegin::value); }
+};
+
+TEST_F(HookOrderTest, SpawnedCopyCreatesAtOnceAndBeginsBeforeFirstStep) {
+  auto& original = world.CreateObject("Template");
+  original.AddComponent<Recorder>().label = "t";
+  original.AddComponent<SeesFieldAtBegin>();
+  calls.clear();
+  auto& copy = world.Spawn(original);
+  copy.GetComponent<Recorder>()->label = "copy";
+  EXPECT_EQ(calls, (std::vector<std::string>{"t.onCreate", "t.onEnabled"})) << "onCreate ran inside Spawn, before the label was set";
+  copy.GetComponent<SeesFieldAtBegin>()->value = 7;
+  calls.clear();
+  world.Advance(0.02f);
+  EXPECT_EQ(calls.front(), "t.onBegin");  // the template's own begin
+  EXPECT_EQ(copy.GetComponent<SeesFieldAtBegin>()->seenAtBegin, 7);
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "copy.onBegin"), calls.end());
+}
+
+// A component overriding no per-frame hook is never scheduled for them.
+class Idle : public engine::Component {};
+class Busy : public engine::Component {
+ public:
+  void onFrame() override {}
+};
+
+TEST(HookMask, OnlyOverriddenPerFrameHooksAreScheduled) {
+  EXPECT_EQ(engine::TypeOf<Idle>().hooks, engine::kHookNone);
+  EXPECT_EQ(engine::TypeOf<Busy>().hooks, engine::kHookFrame);
+  EXPECT_EQ(engine::TypeOf<Recorder>().hooks, engine::kHookFrame | engine::kHookPhysicsStep | engine::kHookLateFrame);
+}
+
+}  // namespace
