@@ -157,6 +157,10 @@ std::shared_ptr<AudioClip> DecodeWav(std::span<const std::uint8_t> bytes, std::s
     // Chunks are padded to an even size.
     offset += 8 + size + (size & 1);
   }
+  if (!(format && data) && offset < bytes.size() && offset + 8 > bytes.size()) {
+    error = "chunk header at byte " + std::to_string(offset) + " is truncated";
+    return nullptr;
+  }
   if (!format) {
     error = "no fmt chunk";
     return nullptr;

@@ -54,7 +54,12 @@ bool ReadJsonFile(const std::filesystem::path& file, const std::string& shownNam
     error = shownName + ": cannot be read";
     return false;
   }
-  std::string text(static_cast<std::size_t>(std::filesystem::file_size(file, code)), '\0');
+  const std::uintmax_t size = std::filesystem::file_size(file, code);
+  if (code) {
+    error = shownName + ": cannot be read (" + code.message() + ")";
+    return false;
+  }
+  std::string text(static_cast<std::size_t>(size), '\0');
   stream.read(text.data(), static_cast<std::streamsize>(text.size()));
   text.resize(static_cast<std::size_t>(stream.gcount()));
   return ParseJsonText(text, shownName, out, error);

@@ -27,7 +27,12 @@ bool IsCountingNumber(const Json& value) {
   return value.is_number_integer() && value.get<std::int64_t>() >= 0;
 }
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string Quoted(std::string_view text) {
+  std::string quoted(1, '"');
+  quoted.append(text);
+  quoted.push_back('"');
+  return quoted;
+}
 
 class LineReader {
  public:

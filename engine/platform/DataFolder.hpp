@@ -9,6 +9,11 @@ namespace engine {
 // else ./juiceyard-data.
 std::filesystem::path DefaultDataFolder();
 
+// The application's data folder of this run (--data-dir or the default), as a world service.
+struct ApplicationDataFolder {
+  std::filesystem::path path;
+};
+
 // Creates the folder and its parents if missing; on failure *error names the folder and the reason.
 bool EnsureFolder(const std::filesystem::path& folder, std::string* error);
 

@@ -88,6 +88,7 @@ void PreferenceStore::DeleteKey(std::string_view key) {
 }
 
 void PreferenceStore::Save() {
+  ++saveCount_;
   if (canSave) writer.Submit(Serialise());
 }
 

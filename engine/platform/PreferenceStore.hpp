@@ -41,6 +41,8 @@ class PreferenceStore {
   void Save();
   // Blocks until everything saved so far is on disk, or its failure has been reported.
   void Flush();
+  // How many times Save() has been called; lets the app report saves without a log in game code.
+  int saveCount() const { return saveCount_; }
 
  private:
   void Load();
@@ -51,6 +53,7 @@ class PreferenceStore {
   std::map<std::string, std::string, std::less<>> values;
   // False when an unreadable file could not be moved aside: saving would destroy it.
   bool canSave = true;
+  int saveCount_ = 0;
   BackgroundFileWriter writer;
 };
 

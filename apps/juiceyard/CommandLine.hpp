@@ -1,0 +1,40 @@
+#pragma once
+// The juiceyard command line.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace juiceyard {
+
+struct Options {
+  bool headless = false;
+  std::optional<double> seconds;
+  std::optional<std::int64_t> frames;
+  std::optional<std::filesystem::path> dataDir;
+  std::optional<std::filesystem::path> assets;
+  std::string platform = "android";
+  std::optional<std::uint64_t> seed;
+  std::optional<std::filesystem::path> inputScript;
+  std::optional<std::filesystem::path> recordInput;
+  std::optional<std::filesystem::path> dumpScene;
+  std::optional<std::filesystem::path> screenshot;
+  int width = 1280;
+  int height = 720;
+  bool fullscreen = false;
+  bool checkScenes = false;
+  bool help = false;
+  bool version = false;
+};
+
+struct ParseResult {
+  Options options;
+  std::string error;  // empty when the line was understood
+};
+
+ParseResult ParseCommandLine(const std::vector<std::string>& arguments);
+std::string UsageText();
+std::string VersionText();
+
+}  // namespace juiceyard

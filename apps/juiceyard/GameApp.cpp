@@ -1,0 +1,168 @@
+#include "GameApp.hpp"
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+
+#include "GameServices.hpp"
+#include "Narrator.hpp"
+#include "WindowHost.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/Random.hpp"
+#include "engine/data/SceneCheck.hpp"
+#include "engine/data/SceneDump.hpp"
+#include "engine/input/InputRecorder.hpp"
+#include "engine/input/InputScript.hpp"
+#include "game/foundation/BuildManager.hpp"
+#include "game/foundation/Profile.hpp"
+#include "game/foundation/SettingsManager.hpp"
+
+namespace juiceyard {
+
+namespace {
+
+constexpr float kHeadlessFrameStep = 1.0f / 60.0f;
+constexpr double kDefaultHeadlessSeconds = 10.0;
+
+std::atomic<bool> stopRequested{false};
+
+extern "C" void RequestStop(int) { stopRequested = true; }
+
+std::filesystem::path AssetsRoot(const Options& options) {
+  return options.assets ? *options.assets : DefaultAssetsFolder();
+}
+
+game::EPlatformType PlatformFromName(const std::string& name) {
+  if (name == "ios") return game::EPlatformType::IOS;
+  if (name == "macos") return game::EPlatformType::MacOS;
+  return game::EPlatformType::Android;
+}
+
+bool WriteDump(GameServices& services, const std::filesystem::path& file) {
+  engine::Json dump = engine::Json::object();
+  dump["scene"] = services.scenes.activeSceneName();
+  dump["frame"] = services.world.time().frameCount;
+  dump["time"] = services.world.time().time;
+  dump["profile"] = game::Profile::HasInstance() ? game::ProfileToJson(game::Profile::instance()) : engine::Json(nullptr);
+  dump["objects"] = engine::DumpScene(services.world)["objects"];
+  std::ofstream out(file, std::ios::trunc);
+  out << dump.dump(2) << "\n";
+  if (!out) {
+    engine::LogWarning("cannot write the scene dump to '" + file.string() + "'");
+    return false;
+  }
+  return true;
+}
+
+// Attaches --input-script and --record-input; false (with the message printed) when either
+// cannot be used, before anything of the profile is touched.
+bool AttachInput(const Options& options, GameServices& services) {
+  std::string error;
+  if (options.inputScript) {
+    auto script = engine::InputScript::Load(options.inputScript->string(), error);
+    if (!script) {
+      engine::LogError(error);
+      return false;
+    }
+    services.input.AttachScript(std::make_unique<engine::InputScript>(std::move(*script)));
+  }
+  if (options.recordInput) {
+    auto recorder = engine::InputRecorder::Open(options.recordInput->string(), error);
+    if (!recorder) {
+      engine::LogError(error);
+      return false;
+    }
+    services.input.AttachRecorder(std::move(recorder));
+  }
+  return true;
+}
+
+std::int64_t FrameBudget(const Options& options, bool headless) {
+  if (options.frames) return *options.frames;
+  if (options.seconds) return static_cast<std::int64_t>(std::llround(*options.seconds / kHeadlessFrameStep));
+  return headless ? static_cast<std::int64_t>(kDefaultHeadlessSeconds / kHeadlessFrameStep) : -1;
+}
+
+// The end of an orderly run: the save that would otherwise wait for the next second.
+void SaveOnExit(GameServices& services) {
+  if (game::Profile::HasInstance() && game::SettingsManager::IsSaving(services.world)) game::Profile::instance().Save();
+  services.preferences.Flush();
+}
+
+}  // namespace
+
+int RunCheckScenes(const Options& options) {
+  engine::World scratch;
+  RegisterAssetLoaders(scratch.assets());
+  std::string report;
+  const bool ok = engine::CheckAllScenes(scratch, AssetsRoot(options), report);
+  std::fputs(report.c_str(), ok ? stdout : stderr);
+  if (!report.empty() && report.back() != '\n') std::fputc('\n', ok ? stdout : stderr);
+  return ok ? 0 : 1;
+}
+
+int RunGame(const Options& options) {
+  std::signal(SIGINT, RequestStop);
+  std::signal(SIGTERM, RequestStop);
+  const auto launchTime = std::chrono::steady_clock::now();
+
+  game::BuildManager::targetPlatform = PlatformFromName(options.platform);
+  const std::filesystem::path dataFolder = options.dataDir ? *options.dataDir : engine::DefaultDataFolder();
+
+  std::unique_ptr<WindowHost> window;
+  if (!options.headless) {
+    std::string why;
+    window = WindowHost::Create(options, why);
+    if (!window) std::printf("juiceyard: no window (%s); running headless\n", why.c_str());
+  }
+  const bool headless = window == nullptr;
+  engine::Random::Shared().Seed(options.seed ? *options.seed
+                                             : headless ? 0
+                                                        : static_cast<std::uint64_t>(launchTime.time_since_epoch().count()));
+
+  GameServices services(AssetsRoot(options), dataFolder, !headless);
+  if (!AttachInput(options, services)) return 1;
+  if (window) window->Attach(services);
+
+  std::string failure;
+  services.scenes.SetErrorHandler([&](const std::string& error) {
+    failure = error;
+    services.world.RequestQuit();
+  });
+  // Headless runs are reproducible: a background load always lands on the next frame.
+  services.scenes.SetFinishLoadsNextFrame(headless);
+  Narrator narrator(services);
+  if (!services.scenes.Load("Intro", &failure)) {
+    engine::LogError(failure);
+    return 1;
+  }
+
+  const std::int64_t budget = FrameBudget(options, headless);
+  for (std::int64_t frame = 0; budget < 0 || frame < budget; ++frame) {
+    if (stopRequested || services.world.quitRequested()) break;
+    if (window) {
+      if (!window->RunFrame(services)) break;
+      if (frame == 0) window->ReportFirstFrame(launchTime);
+    } else {
+      services.world.Advance(kHeadlessFrameStep);
+    }
+    narrator.AfterFrame();
+  }
+
+  if (!failure.empty()) {
+    // A broken scene: leave the stored profile exactly as it was.
+    engine::LogError(failure);
+    return 1;
+  }
+  SaveOnExit(services);
+  services.input.CloseRecorder();
+  if (options.dumpScene && !WriteDump(services, *options.dumpScene)) return 1;
+  if (window && options.screenshot) window->SaveScreenshot(*options.screenshot);
+  narrator.Say(stopRequested ? "stopped; profile saved" : "finished; profile saved");
+  return 0;
+}
+
+}  // namespace juiceyard

@@ -1,0 +1,11 @@
+#pragma once
+// Runs the game for the command line: the scene check, or a play session headless or in a
+// window, ending with the orderly-exit save, the scene dump and the screenshot.
+#include "CommandLine.hpp"
+
+namespace juiceyard {
+
+int RunCheckScenes(const Options& options);
+int RunGame(const Options& options);
+
+}  // namespace juiceyard

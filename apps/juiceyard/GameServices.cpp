@@ -1,0 +1,64 @@
+#include "GameServices.hpp"
+
+#include "engine/audio/AudioTypes.hpp"
+#include "engine/input/InputTypes.hpp"
+#include "engine/physics/PhysicsTypes.hpp"
+#include "engine/render/RenderTypes.hpp"
+#include "engine/ui/UiTypes.hpp"
+#include "game/GameTypes.hpp"
+
+namespace juiceyard {
+
+void RegisterAllTypes() {
+  engine::RegisterPhysicsTypes();
+  engine::RegisterInputTypes();
+  engine::RegisterAudioTypes();
+  engine::RegisterRenderTypes();
+  engine::RegisterUiTypes();
+  game::RegisterGameTypes();
+}
+
+void RegisterAssetLoaders(engine::AssetLibrary& assets) {
+  engine::RegisterAudioAssets(assets);
+  engine::RegisterRenderAssets(assets);
+  engine::RegisterUiAssets(assets);
+}
+
+std::filesystem::path DefaultAssetsFolder() {
+  if (const char* fromEnvironment = std::getenv("JUICEYARD_ASSETS"); fromEnvironment && *fromEnvironment) {
+    return fromEnvironment;
+  }
+  return JY_ASSETS_DIR;
+}
+
+namespace {
+engine::World& PrepareWorld(engine::World& world, const std::filesystem::path& assetsRoot) {
+  world.assets().SetRoot(assetsRoot);
+  RegisterAssetLoaders(world.assets());
+  return world;
+}
+}  // namespace
+
+GameServices::GameServices(const std::filesystem::path& assetsRoot, const std::filesystem::path& folder,
+                           bool withAudioDevice)
+    : dataFolder{folder},
+      preferences(folder),
+      statistics(folder),
+      input(PrepareWorld(world, assetsRoot)),
+      physics(world),
+      audio(world, withAudioDevice ? engine::AudioMixer::Mode::Device : engine::AudioMixer::Mode::Silent),
+      renderScene(world),
+      ui(world),
+      scenes(world, assetsRoot) {
+  world.Provide(dataFolder);
+  world.Provide(preferences);
+  world.Provide(statistics);
+  world.Provide(haptics);
+}
+
+GameServices::~GameServices() {
+  // Scene objects go first, while every service they may reach still exists.
+  world.DestroySceneObjects();
+}
+
+}  // namespace juiceyard

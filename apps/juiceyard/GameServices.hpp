@@ -1,0 +1,46 @@
+#pragma once
+// Everything a running game needs besides its scenes: the world and the engine services, built
+// in dependency order and torn down in reverse.
+#include <filesystem>
+#include <memory>
+
+#include "CommandLine.hpp"
+#include "engine/audio/AudioMixer.hpp"
+#include "engine/core/World.hpp"
+#include "engine/data/SceneManager.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
+#include "engine/platform/DataFolder.hpp"
+#include "engine/platform/Haptics.hpp"
+#include "engine/platform/PreferenceStore.hpp"
+#include "engine/platform/UsageStatistics.hpp"
+#include "engine/render/RenderScene.hpp"
+#include "engine/ui/UiSystem.hpp"
+
+namespace juiceyard {
+
+// Registers every component type and asset loader of the engine and the game, once.
+void RegisterAllTypes();
+void RegisterAssetLoaders(engine::AssetLibrary& assets);
+
+std::filesystem::path DefaultAssetsFolder();
+
+class GameServices {
+ public:
+  GameServices(const std::filesystem::path& assetsRoot, const std::filesystem::path& dataFolder, bool withAudioDevice);
+  ~GameServices();
+
+  engine::World world;
+  engine::ApplicationDataFolder dataFolder;
+  engine::PreferenceStore preferences;
+  engine::UsageStatistics statistics;
+  engine::Haptics haptics;
+  engine::Input input;
+  engine::PhysicsWorld physics;
+  engine::AudioMixer audio;
+  engine::RenderScene renderScene;
+  engine::UiSystem ui;
+  engine::SceneManager scenes;
+};
+
+}  // namespace juiceyard

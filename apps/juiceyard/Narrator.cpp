@@ -1,0 +1,33 @@
+#include "Narrator.hpp"
+
+#include <cstdio>
+
+namespace juiceyard {
+
+void Narrator::Say(const std::string& line) const { std::printf("juiceyard: %s\n", line.c_str()); std::fflush(stdout); }
+
+void Narrator::AfterFrame() {
+  const std::string scene = services_.scenes.activeSceneName();
+  if (scene != lastScene_) {
+    lastScene_ = scene;
+    Say("scene \"" + scene + "\" loaded");
+  }
+  const auto& events = services_.statistics.Sent();
+  for (; eventsSeen_ < events.size(); ++eventsSeen_) {
+    const auto& event = events[eventsSeen_];
+    const std::string name = event.value("event", "");
+    const auto& args = event.contains("args") ? event["args"] : event;
+    if (name == "game_started") {
+      Say("level " + args.value("level", "?") + " started");
+    } else if (name == "game_finished") {
+      Say("level " + args.value("level", "?") + " completed, score " + std::to_string(args.value("score", 0.0f)));
+    }
+  }
+  const int saves = services_.preferences.saveCount();
+  if (saves > savesSeen_) {
+    if (savesSeen_ == 0) Say("profile saved to " + services_.preferences.FilePath().string() + " (then every second)");
+    savesSeen_ = saves;
+  }
+}
+
+}  // namespace juiceyard

@@ -1,0 +1,24 @@
+#pragma once
+// Prints what happened during a run: scenes loaded, levels started and completed, saves. The
+// game itself keeps no log; this watches the services from outside, once a frame.
+#include <cstddef>
+#include <string>
+
+#include "GameServices.hpp"
+
+namespace juiceyard {
+
+class Narrator {
+ public:
+  explicit Narrator(GameServices& services) : services_(services) {}
+  void AfterFrame();
+  void Say(const std::string& line) const;
+
+ private:
+  GameServices& services_;
+  std::string lastScene_;
+  std::size_t eventsSeen_ = 0;
+  int savesSeen_ = 0;
+};
+
+}  // namespace juiceyard

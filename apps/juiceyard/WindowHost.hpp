@@ -1,0 +1,27 @@
+#pragma once
+// The windowed side of a run: the window, the 3D renderer and the overlay, fed by SDL events.
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "CommandLine.hpp"
+
+namespace juiceyard {
+
+class GameServices;
+
+class WindowHost {
+ public:
+  // Null (with the reason) when there is no display, no OpenGL 3.3 or the window fails.
+  static std::unique_ptr<WindowHost> Create(const Options& options, std::string& why);
+  virtual ~WindowHost() = default;
+
+  virtual void Attach(GameServices& services) = 0;
+  // One frame: events, the world's step by the real elapsed time, drawing. False once closed.
+  virtual bool RunFrame(GameServices& services) = 0;
+  virtual void ReportFirstFrame(std::chrono::steady_clock::time_point launch) = 0;
+  virtual void SaveScreenshot(const std::filesystem::path& file) = 0;
+};
+
+}  // namespace juiceyard

@@ -1,0 +1,27 @@
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "CommandLine.hpp"
+#include "GameApp.hpp"
+#include "GameServices.hpp"
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  const juiceyard::ParseResult parsed = juiceyard::ParseCommandLine(arguments);
+  if (!parsed.error.empty()) {
+    std::fprintf(stderr, "juiceyard: %s\n\n%s", parsed.error.c_str(), juiceyard::UsageText().c_str());
+    return 2;
+  }
+  if (parsed.options.help) {
+    std::fputs(juiceyard::UsageText().c_str(), stdout);
+    return 0;
+  }
+  if (parsed.options.version) {
+    std::puts(juiceyard::VersionText().c_str());
+    return 0;
+  }
+  juiceyard::RegisterAllTypes();
+  if (parsed.options.checkScenes) return juiceyard::RunCheckScenes(parsed.options);
+  return juiceyard::RunGame(parsed.options);
+}

@@ -1,0 +1,140 @@
+#include "engine/data/SceneDocument.hpp"
+
+#include <algorithm>
+
+#include "engine/data/JsonFile.hpp"
+
+namespace engine {
+
+namespace {
+
+std::string JoinPath(const std::string& parent, const std::string& name) {
+  return parent.empty() ? name : parent + "/" + name;
+}
+
+// The name an entry will carry; for a prefab instance without one, the prefab's.
+std::string EntryName(const Json& entry) {
+  if (auto it = entry.find("name"); it != entry.end() && it->is_string()) return it->get<std::string>();
+  if (auto it = entry.find("prefab"); it != entry.end() && it->is_string()) return it->get<std::string>();
+  return "?";
+}
+
+bool IsPrefabName(std::string_view name) {
+  return !name.empty() && name.find_first_of("/\\") == std::string_view::npos && name != "." && name != "..";
+}
+
+}  // namespace
+
+SceneDocument SceneDocument::Load(const std::filesystem::path& assetsRoot, std::string_view sceneName) {
+  SceneDocument document;
+  document.assetsRoot_ = assetsRoot;
+  document.sceneName_ = std::string(sceneName);
+  document.file_ = (assetsRoot / "scenes" / (document.sceneName_ + ".json")).generic_string();
+  Json text;
+  std::string error;
+  if (!ReadJsonFile(assetsRoot / "scenes" / (document.sceneName_ + ".json"), document.file_, text, error)) {
+    document.errors_.push_back(error);
+    return document;
+  }
+  if (!text.is_object() || !text.contains("objects") || !text["objects"].is_array()) {
+    document.errors_.push_back(document.file_ + ": expected {\"objects\": [ ... ]} at the top");
+    return document;
+  }
+  for (const auto& [key, value] : text.items()) {
+    if (key != "objects") document.errors_.push_back(document.file_ + ": unknown member \"" + key + "\" at the top");
+  }
+  document.objects_ = std::move(text["objects"]);
+  for (const Json& entry : document.objects_) document.ScanEntry(entry, document.file_, "");
+  document.ScanTemplates();
+  return document;
+}
+
+const PrefabSource* SceneDocument::FindPrefab(std::string_view name) const {
+  auto it = prefabs_.find(name);
+  return it == prefabs_.end() ? nullptr : &it->second.source;
+}
+
+// Finds the prefabs an entry places and names; the builder reports everything else.
+void SceneDocument::ScanEntry(const Json& entry, const std::string& file, const std::string& parentPath) {
+  if (!entry.is_object()) return;
+  const std::string path = JoinPath(parentPath, EntryName(entry));
+  if (auto it = entry.find("prefab"); it != entry.end() && it->is_string()) {
+    VisitInstance(it->get_ref<const std::string&>(), file, path);
+  }
+  if (auto it = entry.find("components"); it != entry.end()) ScanValues(*it);
+  if (auto it = entry.find("overrides"); it != entry.end()) ScanValues(*it);
+  if (auto it = entry.find("children"); it != entry.end() && it->is_array()) {
+    for (const Json& child : *it) ScanEntry(child, file, path);
+  }
+}
+
+void SceneDocument::ScanValues(const Json& value) {
+  if (value.is_string()) {
+    const std::string& text = value.get_ref<const std::string&>();
+    if (text.starts_with(kTemplatePrefix)) {
+      std::string_view name = std::string_view(text).substr(kTemplatePrefix.size());
+      name = name.substr(0, std::min(name.find('/'), name.find('#')));
+      templatesToScan_.emplace_back(name);
+    }
+  } else if (value.is_structured()) {
+    for (const Json& element : value) ScanValues(element);
+  }
+}
+
+void SceneDocument::VisitInstance(std::string_view name, const std::string& file, const std::string& path) {
+  const std::string where = file + ": object \"" + path + "\": ";
+  if (!IsPrefabName(name)) {
+    errors_.push_back(where + "\"" + std::string(name) + "\" is not a prefab name");
+    return;
+  }
+  if (std::find(chain_.begin(), chain_.end(), name) != chain_.end()) {
+    std::string cycle;
+    for (auto it = std::find(chain_.begin(), chain_.end(), name); it != chain_.end(); ++it) cycle += *it + " -> ";
+    errors_.push_back(where + "prefab cycle: " + cycle + std::string(name));
+    return;
+  }
+  PrefabEntry& prefab = Prefab(name);
+  if (!prefab.source.error.empty()) {
+    errors_.push_back(where + "prefab \"" + std::string(name) + "\" cannot be used: " + prefab.source.error);
+    return;
+  }
+  VisitPrefab(prefab);
+}
+
+void SceneDocument::VisitPrefab(PrefabEntry& prefab) {
+  if (prefab.visit != Visit::NotYet) return;
+  prefab.visit = Visit::InProgress;
+  chain_.push_back(prefab.source.name);
+  ScanEntry(prefab.source.root, prefab.source.file, "");
+  chain_.pop_back();
+  prefab.visit = Visit::Done;
+}
+
+SceneDocument::PrefabEntry& SceneDocument::Prefab(std::string_view name) {
+  if (auto it = prefabs_.find(name); it != prefabs_.end()) return it->second;
+  PrefabEntry& prefab = prefabs_[std::string(name)];
+  prefab.source.name = std::string(name);
+  prefab.source.file = (assetsRoot_ / "prefabs" / (prefab.source.name + ".json")).generic_string();
+  std::string error;
+  if (!ReadJsonFile(assetsRoot_ / "prefabs" / (prefab.source.name + ".json"), prefab.source.file, prefab.source.root, error)) {
+    prefab.source.error = error;
+  } else if (!prefab.source.root.is_object()) {
+    prefab.source.error = prefab.source.file + ": expected the prefab's root object { \"name\": ... }";
+  }
+  return prefab;
+}
+
+// Template prefabs are scanned once the instance tree is done, so a prefab naming a template of
+// one of its own ancestors is not mistaken for a cycle. A template that cannot be read is only an
+// error once a reference to it is resolved.
+void SceneDocument::ScanTemplates() {
+  while (!templatesToScan_.empty()) {
+    const std::string name = std::move(templatesToScan_.back());
+    templatesToScan_.pop_back();
+    if (!IsPrefabName(name)) continue;
+    PrefabEntry& prefab = Prefab(name);
+    if (prefab.source.error.empty()) VisitPrefab(prefab);
+  }
+}
+
+}  // namespace engine

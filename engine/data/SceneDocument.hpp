@@ -1,0 +1,65 @@
+#pragma once
+// The parsed text of one scene plus every prefab it places or names, recursively. Reading needs
+// no World, so a scene can be parsed on a worker thread and built on the main one. The file
+// format is described in engine/data/README.md.
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/TypeInfo.hpp"
+
+namespace engine {
+
+struct PrefabSource {
+  std::string name;
+  std::string file;   // as messages name it
+  Json root;          // the prefab's root object entry
+  std::string error;  // why the file could not be used; empty when it could
+};
+
+class SceneDocument {
+ public:
+  // Reads <assetsRoot>/scenes/<sceneName>.json and the prefabs under <assetsRoot>/prefabs/.
+  static SceneDocument Load(const std::filesystem::path& assetsRoot, std::string_view sceneName);
+
+  // Queries
+  bool ok() const { return errors_.empty(); }
+  const std::vector<std::string>& errors() const { return errors_; }
+  const std::string& sceneName() const { return sceneName_; }
+  const std::string& file() const { return file_; }
+  // The scene's root object entries (a JSON list).
+  const Json& objects() const { return objects_; }
+  // Null when the scene never names the prefab.
+  const PrefabSource* FindPrefab(std::string_view name) const;
+  std::size_t prefabCount() const { return prefabs_.size(); }
+
+  // Prefix "prefab:" of a reference to a prefab's template copy.
+  static constexpr std::string_view kTemplatePrefix = "prefab:";
+
+ private:
+  enum class Visit { NotYet, InProgress, Done };
+  struct PrefabEntry {
+    PrefabSource source;
+    Visit visit = Visit::NotYet;
+  };
+
+  void ScanEntry(const Json& entry, const std::string& file, const std::string& parentPath);
+  void ScanValues(const Json& value);
+  void VisitInstance(std::string_view name, const std::string& file, const std::string& path);
+  void VisitPrefab(PrefabEntry& prefab);
+  PrefabEntry& Prefab(std::string_view name);
+  void ScanTemplates();
+
+  std::filesystem::path assetsRoot_;
+  std::string sceneName_;
+  std::string file_;
+  Json objects_ = Json::array();
+  std::map<std::string, PrefabEntry, std::less<>> prefabs_;
+  std::vector<std::string> chain_;            // prefab instances being scanned, outermost first
+  std::vector<std::string> templatesToScan_;  // prefabs named by "prefab:" references
+  std::vector<std::string> errors_;
+};
+
+}  // namespace engine

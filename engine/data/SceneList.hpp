@@ -1,0 +1,32 @@
+#pragma once
+// The build's scene list, assets/scenes/build.json: {"scenes": ["Intro", "Level 1", ...]}.
+// A scene's position in it is its index: "Intro" at 0, "Level N" at N.
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class SceneList {
+ public:
+  SceneList() = default;
+  explicit SceneList(std::vector<std::string> names) : names_(std::move(names)) {}
+
+  // Reads the list; on failure keeps the current one and says why in `error`.
+  bool Load(const std::filesystem::path& file, std::string& error);
+
+  // Queries
+  // -1 when the scene is not in the list.
+  int IndexOf(std::string_view name) const;
+  // Empty when index is outside the list.
+  const std::string& NameAt(int index) const;
+  int count() const { return static_cast<int>(names_.size()); }
+  bool Contains(std::string_view name) const { return IndexOf(name) >= 0; }
+  const std::vector<std::string>& names() const { return names_; }
+
+ private:
+  std::vector<std::string> names_;
+};
+
+}  // namespace engine

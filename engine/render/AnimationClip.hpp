@@ -1,0 +1,77 @@
+#pragma once
+// Keyframed motion of an object's children, with events at given times. A clip is a named asset
+// read from assets/animations/<Name>.json:
+//
+//   { "length": 0.45, "loop": true,
+//     "tracks": [ { "path": "ArmR",
+//                   "rotation": [[0, 0, 0, 0], [0.15, -150, 0, 0], [0.45, 0, 0, 0]] } ],
+//     "events": [ { "time": 0.25, "operation": "OnHit" } ] }
+//
+// Keys are [time, x, y, z]. Values are offsets from the child's rest placement (its local
+// placement when the animator starts): position is added, rotation (Euler degrees, interpolated
+// as angles so a key may turn past 180) applies after the rest rotation, scale multiplies. A
+// path is relative to the animator's object; "" is that object itself. Values between keys are
+// linear; before the first and after the last key they hold.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/FieldCodecs.hpp"
+#include "engine/core/Math.hpp"
+
+namespace engine {
+
+class AnimationClip {
+ public:
+  struct Key {
+    float time = 0.0f;
+    Vec3 value{0.0f};
+  };
+  struct Track {
+    std::string path;
+    std::vector<Key> position;
+    std::vector<Key> rotation;
+    std::vector<Key> scale;
+  };
+  struct Event {
+    float time = 0.0f;
+    std::string operation;
+  };
+  // An offset from the rest placement.
+  struct Pose {
+    Vec3 position{0.0f};
+    Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    Vec3 scale{1.0f};
+  };
+
+  // Reads a clip file; on failure returns null and says where, prefixed with `fileLabel`.
+  static std::shared_ptr<AnimationClip> Parse(const Json& json, const std::string& name, const std::string& fileLabel,
+                                              std::string& error);
+
+  // Sampling
+  Pose SampleTrack(std::size_t track, float time) const;
+
+  // Queries
+  const std::string& name() const { return name_; }
+  float length() const { return length_; }
+  bool loop() const { return loop_; }
+  const std::vector<Track>& tracks() const { return tracks_; }
+  // Sorted by time.
+  const std::vector<Event>& events() const { return events_; }
+
+  // Building in code
+  AnimationClip(std::string name, float length, bool loop);
+  void AddTrack(Track track) { tracks_.push_back(std::move(track)); }
+  void AddEvent(float time, std::string operation);
+
+ private:
+  static Vec3 SampleKeys(const std::vector<Key>& keys, float time, const Vec3& fallback);
+
+  std::string name_;
+  float length_ = 0.0f;
+  bool loop_ = true;
+  std::vector<Track> tracks_;
+  std::vector<Event> events_;
+};
+
+}  // namespace engine

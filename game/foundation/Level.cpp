@@ -1,0 +1,78 @@
+#include "game/foundation/Level.hpp"
+
+#include <string>
+
+#include "engine/core/World.hpp"
+#include "engine/platform/UsageStatistics.hpp"
+#include "game/foundation/Profile.hpp"
+#include "game/foundation/SingleInstance.hpp"
+#include "game/ui/UIVictoryWindow.hpp"
+
+namespace game {
+
+void Level::Describe(engine::TypeBuilder<Level>& type) {
+  type.Name("Level");
+  type.Field("ground", &Level::ground);
+  type.Field("groundMaterial", &Level::groundMaterial);
+  type.Field("moneySpawnLocation", &Level::moneySpawnLocation);
+  type.Field("moneyDropLocation", &Level::moneyDropLocation);
+  type.Field("truckTargetLocation", &Level::truckTargetLocation);
+  type.Field("bottleCosts", &Level::bottleCosts);
+  type.Field("isCompleted", &Level::isCompleted);
+  type.Field("pickedFruits", &Level::pickedFruits);
+  type.Operation("Complete", &Level::Complete);
+}
+
+void Level::onCreate() { KeepFirstLiveInstance(singleton, *this); }
+
+void Level::onBegin() {
+  if (ground && groundMaterial) ground->SetMaterial(groundMaterial);
+}
+
+void Level::onFrame() {
+  if (!isCompleted && GetActiveBottleCostAmount() <= 0) Complete();
+}
+
+std::int32_t Level::GetActiveBottleCostAmount() const {
+  std::int32_t open = 0;
+  for (const BottleCostRef& line : bottleCosts) {
+    if (line && line->amount > 0) ++open;
+  }
+  return open;
+}
+
+std::vector<BottleCostRef> Level::GetActiveBottleCosts() const {
+  std::vector<BottleCostRef> open;
+  for (const BottleCostRef& line : bottleCosts) {
+    if (line && line->amount > 0) open.push_back(line);
+  }
+  return open;
+}
+
+std::int32_t Level::GetBottleCostByType(EFruitType type) const {
+  for (const BottleCostRef& line : bottleCosts) {
+    if (line && line->type == type) return line->amount;
+  }
+  return 0;
+}
+
+// Every open line of that kind is lowered, not only the first.
+void Level::RemoveBottleCost(EFruitType type) {
+  for (const BottleCostRef& line : bottleCosts) {
+    if (line && line->type == type && line->amount >= 1) line->amount -= 1;
+  }
+}
+
+void Level::Complete() {
+  isCompleted = true;
+  Profile& profile = Profile::instance();
+  if (auto* statistics = world().Find<engine::UsageStatistics>()) {
+    statistics->Send("game_finished", {{"levelComplete", true},
+                                       {"score", static_cast<float>(profile.dollars)},
+                                       {"level", std::to_string(profile.level)}});
+  }
+  profile.IncrementLevel();
+  if (UIVictoryWindow::instance) UIVictoryWindow::instance->Open();
+}
+
+}  // namespace game

@@ -1,0 +1,44 @@
+#pragma once
+// The level's order list and the completion flag the whole level watches. It pays down a line
+// when a bottle lands on the truck, and completes on the first frame with no open line.
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Assets.hpp"
+#include "engine/core/Component.hpp"
+#include "engine/render/Material.hpp"
+#include "engine/render/MeshRenderer.hpp"
+#include "game/foundation/BottleCost.hpp"
+
+namespace game {
+
+class Level : public engine::Component {
+ public:
+  void onCreate() override;
+  void onBegin() override;
+  void onFrame() override;
+
+  // Orders; a line is open while its amount is above 0
+  std::int32_t GetActiveBottleCostAmount() const;
+  std::vector<BottleCostRef> GetActiveBottleCosts() const;
+  std::int32_t GetBottleCostByType(EFruitType type) const;
+  void RemoveBottleCost(EFruitType type);
+
+  // Completion
+  void Complete();
+
+  static inline engine::Handle<Level> singleton;
+
+  engine::Handle<engine::MeshRenderer> ground;
+  engine::AssetRef<engine::Material> groundMaterial;
+  engine::Handle<engine::Transform> moneySpawnLocation;
+  engine::Handle<engine::Transform> moneyDropLocation;
+  engine::Handle<engine::Transform> truckTargetLocation;
+  std::vector<BottleCostRef> bottleCosts;
+  bool isCompleted = false;
+  std::vector<EFruitType> pickedFruits;
+
+  static void Describe(engine::TypeBuilder<Level>& type);
+};
+
+}  // namespace game

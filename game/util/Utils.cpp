@@ -1,0 +1,71 @@
+#include "game/util/Utils.hpp"
+
+#include <cmath>
+#include <cstdio>
+#include <regex>
+
+#include "engine/core/Component.hpp"
+#include "engine/core/Random.hpp"
+
+namespace game {
+
+std::mt19937 Utils::MakeTickSeededGenerator() {
+  const auto milliseconds =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  return std::mt19937(static_cast<std::mt19937::result_type>(milliseconds));
+}
+
+std::string Utils::GetAnonymousPlayerName() {
+  return "Player#" + std::to_string(engine::Random::Shared().Range(999, 9999));
+}
+
+std::string Utils::GetRandomString(std::int32_t length) {
+  static constexpr std::string_view kAlphabet = "abcdefghijklmnopqrstuvwxyz0123456789";
+  std::mt19937 generator = MakeTickSeededGenerator();
+  std::uniform_int_distribution<int> draw(0, static_cast<int>(kAlphabet.size()) - 1);
+  std::string result;
+  for (std::int32_t i = 0; i < length; ++i) result += kAlphabet[static_cast<std::size_t>(draw(generator))];
+  return result;
+}
+
+std::int32_t Utils::GetRandomChance() { return engine::Random::Shared().Range(0, 100); }
+
+std::string Utils::GetFormattedTime(float seconds) {
+  // The minutes and seconds parts of the duration; hours and fractions are dropped.
+  const auto whole = static_cast<long long>(std::trunc(static_cast<double>(seconds)));
+  const long long minutesPart = (whole / 60) % 60;
+  const long long secondsPart = whole % 60;
+  char text[32];
+  std::snprintf(text, sizeof text, "%02lld:%02lld", minutesPart, secondsPart);
+  return text;
+}
+
+std::string Utils::SplitStringIntoWords(std::string_view rawName) {
+  static const std::regex word("([A-Z][a-z]+)");
+  std::string result;
+  const std::string text(rawName);
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), word); it != std::sregex_iterator(); ++it) {
+    if (!result.empty()) result += ' ';
+    result += it->str();
+  }
+  return result;
+}
+
+std::int32_t Utils::GetTimestamp() {
+  const auto seconds =
+      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+  return static_cast<std::int32_t>(seconds);
+}
+
+bool Utils::IsBetween(double testValue, double bound1, double bound2) {
+  return testValue >= std::min(bound1, bound2) && testValue <= std::max(bound1, bound2);
+}
+
+engine::Json Utils::GetFieldValue(const engine::Component& component, std::string_view propertyName) {
+  const engine::FieldInfo* field = component.type().FindField(propertyName);
+  if (!field) return nullptr;
+  engine::WriteContext context;
+  return field->write(component, context);
+}
+
+}  // namespace game

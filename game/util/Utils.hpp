@@ -1,0 +1,58 @@
+#pragma once
+// General helpers shared by the game: random values, text, time and geometry.
+#include <chrono>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Math.hpp"
+#include "engine/core/TypeInfo.hpp"
+
+namespace engine {
+class Component;
+class Collider;
+}  // namespace engine
+
+namespace game {
+
+class Utils {
+ public:
+  // Random values
+  static std::string GetAnonymousPlayerName();
+  static std::string GetRandomString(std::int32_t length);
+  static std::int32_t GetRandomChance();
+  template <class List>
+  static void Shuffle(List& list);
+
+  // Text and time
+  static std::string GetFormattedTime(float seconds);
+  static std::string SplitStringIntoWords(std::string_view rawName);
+  static std::int32_t GetTimestamp();
+
+  // Queries
+  static bool IsBetween(double testValue, double bound1, double bound2);
+  // The value of a described field, by name, as JSON; null when the type has no such field.
+  static engine::Json GetFieldValue(const engine::Component& component, std::string_view propertyName);
+
+  // A general-purpose generator seeded from the millisecond tick counter, new at each call:
+  // two calls within the same millisecond give the same results.
+  static std::mt19937 MakeTickSeededGenerator();
+};
+
+template <class List>
+void Utils::Shuffle(List& list) {
+  std::mt19937 generator = MakeTickSeededGenerator();
+  auto n = static_cast<std::int64_t>(list.size());
+  while (n > 1) {
+    std::uniform_int_distribution<std::int64_t> draw(0, n - 1);
+    const std::int64_t k = draw(generator);
+    --n;
+    using std::swap;
+    swap(list[static_cast<std::size_t>(k)], list[static_cast<std::size_t>(n)]);
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include "GameTestWorld.hpp"
+#include "game/foundation/Profile.hpp"
+
+namespace {
+
+using testing_support::GameTestWorld;
+
+constexpr const char* kNewProfile =
+    R"({"level":1,"dollars":0,"gamesPlayed":0,"activeSkin":0,"settings":{"isMusicEnabled":true,"useVibrations":true,"displayAds":true},"skins":[0],"backpackLevel":1,"maxBackpackLevel":3})";
+
+TEST(Profile, NewProfileDocumentIsExact) {
+  GameTestWorld t("profile-new");
+  t.scenes();
+  game::Profile& profile = game::Profile::instance();
+  EXPECT_EQ(game::Profile::GetPrefsKey(), "Brixo_Profile_1");
+  EXPECT_EQ(profile.GetJson(), kNewProfile);
+  EXPECT_FALSE(t.preferences->HasKey("Brixo_Profile_1")) << "a new profile waits for the periodic save";
+}
+
+TEST(Profile, StoredDocumentsFillANewProfileMemberByMember) {
+  struct Case {
+    const char* stored;
+    const char* expectedJson;
+  };
+  const Case cases[] = {
+      {R"({"level":2,"dollars":5})",
+       R"({"level":2,"dollars":5,"gamesPlayed":0,"activeSkin":0,"settings":{"isMusicEnabled":true,"useVibrations":true,"displayAds":true},"skins":[0],"backpackLevel":1,"maxBackpackLevel":3})"},
+      {R"({"settings":{"useVibrations":false},"extra":42})",
+       R"({"level":1,"dollars":0,"gamesPlayed":0,"activeSkin":0,"settings":{"isMusicEnabled":true,"useVibrations":false,"displayAds":true},"skins":[0],"backpackLevel":1,"maxBackpackLevel":3})"},
+      // A stored list replaces the new profile's list, so it does not grow by one entry a run.
+      {R"({"skins":[0,0]})",
+       R"({"level":1,"dollars":0,"gamesPlayed":0,"activeSkin":0,"settings":{"isMusicEnabled":true,"useVibrations":true,"displayAds":true},"skins":[0,0],"backpackLevel":1,"maxBackpackLevel":3})"},
+      {R"({"dollars":-20,"backpackLevel":3})",
+       R"({"level":1,"dollars":-20,"gamesPlayed":0,"activeSkin":0,"settings":{"isMusicEnabled":true,"useVibrations":true,"displayAds":true},"skins":[0],"backpackLevel":3,"maxBackpackLevel":3})"},
+  };
+  for (const Case& c : cases) {
+    auto profile = game::Profile::FromJson(c.stored);
+    ASSERT_TRUE(profile.has_value()) << c.stored;
+    EXPECT_EQ(profile->GetJson(), c.expectedJson) << c.stored;
+  }
+}
+
+TEST(Profile, SkinsDoNotGrowAcrossRuns) {
+  GameTestWorld t("profile-skins");
+  t.scenes();
+  for (int run = 0; run < 3; ++run) {
+    game::Profile::instance().Save();
+    t.Restart();
+  }
+  EXPECT_EQ(game::Profile::instance().skins.size(), 1u);
+}
+
+TEST(Profile, TextThatIsNotAProfileGivesANewProfileAndKeepsACopy) {
+  const char* badTexts[] = {"null", "not json", R"({"level":"two"})", R"({"settings":{"displayAds":1}})",
+                            R"({"skins":"all"})", R"([1,2])", R"({"dollars":99999999999})"};
+  for (const char* bad : badTexts) {
+    GameTestWorld t("profile-bad");
+    {
+      engine::PreferenceStore seed(t.dataFolder);
+      seed.SetString("Brixo_Profile_1", bad);
+      seed.SetString("other", "kept");
+      seed.Save();
+    }
+    t.scenes();
+    game::Profile& profile = game::Profile::instance();
+    EXPECT_EQ(profile.GetJson(), kNewProfile) << bad;
+    ASSERT_EQ(t.warnings.size(), 1u) << bad;
+    EXPECT_NE(t.warnings[0].find("prefs.json"), std::string::npos) << t.warnings[0];
+    int copies = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(t.dataFolder)) {
+      if (entry.path().filename().string().rfind("prefs.json.corrupt-", 0) == 0) {
+        ++copies;
+        std::ifstream in(entry.path());
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_NE(text.find("other"), std::string::npos) << "the copy holds the whole file as it was";
+      }
+    }
+    EXPECT_EQ(copies, 1) << bad;
+  }
+}
+
+TEST(Profile, UnreadablePreferencesFileStartsANewProfile) {
+  GameTestWorld t("profile-corrupt-file");
+  std::filesystem::create_directories(t.dataFolder);
+  std::ofstream(t.dataFolder / "prefs.json") << "{ this is not json";
+  t.scenes();
+  EXPECT_EQ(game::Profile::instance().GetJson(), kNewProfile);
+  EXPECT_EQ(t.warnings.size(), 1u);
+}
+
+TEST(Profile, MoneyHasNoBoundButNeverOverflows) {
+  game::Profile profile;
+  profile.dollars = 20;
+  profile.RemoveDollars(30);
+  EXPECT_EQ(profile.dollars, -20);
+  EXPECT_NE(profile.GetJson().find(R"("dollars":-20)"), std::string::npos);
+  profile.dollars = 2147483647;
+  profile.AddDollars(2);
+  EXPECT_EQ(profile.dollars, 2147483647);
+}
+
+TEST(Profile, IncrementLevelWrapsByTheBuildList) {
+  GameTestWorld t("profile-levels");
+  t.WriteBuildList({"Intro", "Level 1", "Level 2", "Level 3"});
+  t.scenes();
+  const std::pair<int, int> cases[] = {{1, 2}, {2, 3}, {3, 1}, {7, 1}, {-4, -3}};
+  for (auto [from, to] : cases) {
+    game::Profile profile;
+    profile.level = from;
+    profile.IncrementLevel();
+    EXPECT_EQ(profile.level, to) << from;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,93 @@
+#include "GameTestWorld.hpp"
+
+#include <atomic>
+#include <chrono>
+
+#include "game/GameTypes.hpp"
+
+namespace testing_support {
+
+std::filesystem::path MakeTempFolder(const std::string& label) {
+  static std::atomic<int> counter{0};
+  const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+  auto folder = std::filesystem::temp_directory_path() /
+                ("juiceyard-" + label + "-" + std::to_string(stamp) + "-" + std::to_string(counter++));
+  std::filesystem::create_directories(folder);
+  return folder;
+}
+
+GameTestWorld::GameTestWorld(const std::string& label) {
+  game::RegisterGameTypes();
+  game::Profile::ForgetInstance();
+  root = MakeTempFolder(label);
+  assetsFolder = root / "assets";
+  dataFolder = root / "data";
+  std::filesystem::create_directories(assetsFolder / "scenes");
+  previousSink_ = engine::SetLogSink([this](engine::LogLevel level, std::string_view message) {
+    if (level != engine::LogLevel::Info) warnings.emplace_back(message);
+  });
+  world = std::make_unique<engine::World>();
+}
+
+GameTestWorld::~GameTestWorld() {
+  if (world) world->DestroySceneObjects();
+  sceneManager_.reset();
+  world.reset();
+  statistics.reset();
+  preferences.reset();
+  game::Profile::ForgetInstance();
+  engine::SetLogSink(previousSink_);
+  std::error_code ignored;
+  std::filesystem::remove_all(root, ignored);
+}
+
+void GameTestWorld::WriteAsset(const std::string& relativePath, const std::string& text) {
+  const auto file = assetsFolder / relativePath;
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream(file) << text;
+}
+
+void GameTestWorld::WriteBuildList(const std::vector<std::string>& names) {
+  engine::Json list = engine::Json::object();
+  list["scenes"] = names;
+  WriteAsset("scenes/build.json", list.dump());
+}
+
+void GameTestWorld::MakeServices() {
+  if (!preferences) preferences = std::make_unique<engine::PreferenceStore>(dataFolder);
+  if (!statistics) statistics = std::make_unique<engine::UsageStatistics>(dataFolder);
+  applicationDataFolder.path = dataFolder;
+  world->assets().SetRoot(assetsFolder);
+  world->Provide(*preferences);
+  world->Provide(*statistics);
+  world->Provide(haptics);
+  world->Provide(applicationDataFolder);
+  sceneManager_ = std::make_unique<engine::SceneManager>(*world, assetsFolder);
+  sceneManager_->SetFinishLoadsNextFrame(true);
+}
+
+engine::SceneManager& GameTestWorld::scenes() {
+  if (!sceneManager_) MakeServices();
+  return *sceneManager_;
+}
+
+void GameTestWorld::Frames(int count, float step) {
+  scenes();
+  for (int i = 0; i < count; ++i) world->Advance(step);
+}
+
+void GameTestWorld::Seconds(double seconds) { Frames(static_cast<int>(seconds * 60.0 + 0.5)); }
+
+void GameTestWorld::Restart() {
+  world->DestroySceneObjects();
+  sceneManager_.reset();
+  world.reset();
+  if (preferences) preferences->Flush();
+  preferences.reset();
+  statistics.reset();
+  game::Profile::ForgetInstance();
+  world = std::make_unique<engine::World>();
+  MakeServices();
+}
+
+}  // namespace testing_support
