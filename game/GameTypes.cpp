@@ -7,6 +7,22 @@
 #include "game/foundation/SceneLoader.hpp"
 #include "game/foundation/SettingsManager.hpp"
 #include "game/foundation/Skin.hpp"
+#include "game/foundation/SoundManager.hpp"
+#include "game/bottling/BottlePlaceholder.hpp"
+#include "game/bottling/CarryBox.hpp"
+#include "game/orchard/Bush.hpp"
+#include "game/player/BackpackBox.hpp"
+#include "game/player/ControllerManager.hpp"
+#include "game/player/FruitSlot.hpp"
+#include "game/player/Keyboard.hpp"
+#include "game/player/Player.hpp"
+#include "game/player/PlayerAnimation.hpp"
+#include "game/player/PlayerBackpack.hpp"
+#include "game/player/PlayerController.hpp"
+#include "game/player/PlayerInteraction.hpp"
+#include "game/player/PlayerLook.hpp"
+#include "game/player/VariableJoystick.hpp"
+#include "game/ui/UILoadingBar.hpp"
 #include "game/ui/UIVictoryWindow.hpp"
 #include "game/util/DestroyAfter.hpp"
 #include "game/util/ScreenCapture.hpp"
@@ -22,8 +38,24 @@ void RegisterGameTypes() {
   registry.Register<SettingsManager>();
   registry.Register<Skin>();
   registry.Register<UIVictoryWindow>();
+  registry.Register<UILoadingBar>();
   registry.Register<DestroyAfter>();
   registry.Register<ScreenCapture>();
+  registry.Register<SoundManager>();
+  registry.Register<BottlePlaceholder>();
+  registry.Register<CarryBox>();
+  registry.Register<Bush>();
+  registry.Register<Keyboard>();
+  registry.Register<VariableJoystick>();
+  registry.Register<ControllerManager>();
+  registry.Register<Player>();
+  registry.Register<PlayerController>();
+  registry.Register<PlayerAnimation>();
+  registry.Register<PlayerLook>();
+  registry.Register<PlayerInteraction>();
+  registry.Register<PlayerBackpack>();
+  registry.Register<BackpackBox>();
+  registry.Register<FruitSlot>();
 }
 
 }  // namespace game

@@ -25,16 +25,16 @@ void AudioSource::Play() {
 }
 
 void AudioSource::PlayOneShot(const AudioClip& shot, float volumeScale) {
-  // A clip not owned by a shared_ptr is copied so the audio thread never outlives it.
+  // A clip not owned by a shared_ptr is copied so no voice outlives it.
   std::shared_ptr<const AudioClip> owned = shot.weak_from_this().lock();
-  PlayOneShot(owned ? std::move(owned) : std::make_shared<AudioClip>(shot), volumeScale);
+  StartOneShot(owned ? std::move(owned) : std::make_shared<AudioClip>(shot), volumeScale);
 }
 
 void AudioSource::PlayOneShot(const AssetRef<AudioClip>& shot, float volumeScale) {
-  if (shot.asset) PlayOneShot(std::shared_ptr<const AudioClip>(shot.asset), volumeScale);
+  if (shot.asset) StartOneShot(shot.asset, volumeScale);
 }
 
-void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> shot, float volumeScale) {
+void AudioSource::StartOneShot(std::shared_ptr<const AudioClip> shot, float volumeScale) {
   AudioMixer* mixer = Mixer();
   if (!mixer || !CanPlay()) return;
   std::erase_if(voices_.oneShots, [mixer](VoiceId voice) { return !mixer->IsPlaying(voice); });
@@ -42,11 +42,7 @@ void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> shot, float volum
   mixer->Watch(*this);
 }
 
-void AudioSource::Stop() {
-  if (AudioMixer* mixer = Mixer()) StopVoices(*mixer);
-  voices_.main = 0;
-  voices_.oneShots.clear();
-}
+void AudioSource::Stop() { StopVoices(Mixer()); }
 
 bool AudioSource::isPlaying() const {
   AudioMixer* mixer = Mixer();
@@ -64,7 +60,7 @@ void AudioSource::SetEnabled(bool value) {
 bool AudioSource::SyncVoices(AudioMixer& mixer) {
   // Catches `enabled` written directly as well as through SetEnabled.
   if (!CanPlay()) {
-    StopVoices(mixer);
+    StopVoices(&mixer);
     return false;
   }
   std::erase_if(voices_.oneShots, [&mixer](VoiceId voice) { return !mixer.IsPlaying(voice); });
@@ -99,9 +95,11 @@ AudioMixer* AudioSource::Mixer() const {
 
 bool AudioSource::CanPlay() const { return enabled && IsActiveAndAlive(); }
 
-void AudioSource::StopVoices(AudioMixer& mixer) {
-  mixer.Stop(voices_.main);
-  for (VoiceId voice : voices_.oneShots) mixer.Stop(voice);
+void AudioSource::StopVoices(AudioMixer* mixer) {
+  if (mixer) {
+    mixer->Stop(voices_.main);
+    for (VoiceId voice : voices_.oneShots) mixer->Stop(voice);
+  }
   voices_.main = 0;
   voices_.oneShots.clear();
 }

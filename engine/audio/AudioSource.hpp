@@ -61,8 +61,8 @@ class AudioSource : public Component {
 
   AudioMixer* Mixer() const;
   bool CanPlay() const;
-  void PlayOneShot(std::shared_ptr<const AudioClip> shot, float volumeScale);
-  void StopVoices(AudioMixer& mixer);
+  void StartOneShot(std::shared_ptr<const AudioClip> shot, float volumeScale);
+  void StopVoices(AudioMixer* mixer);
 
   Voices voices_;
 };

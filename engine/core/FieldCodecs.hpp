@@ -202,7 +202,7 @@ struct FieldCodec<std::vector<V>> {
     // Elements keep stable addresses while references into them are still unresolved.
     values.reserve(json.size());
     for (std::size_t i = 0; i < json.size(); ++i) {
-      IndexedReadContext element(context, "[" + std::to_string(i) + "]");
+      IndexedReadContext element(context, std::string("[").append(std::to_string(i)).append("]"));
       values.emplace_back();
       FieldCodec<V>::Read(json[i], values.back(), element);
     }

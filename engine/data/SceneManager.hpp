@@ -20,7 +20,9 @@ namespace engine {
 class SceneManager : public WorldSystem {
  public:
   // Reads <assetsRoot>/scenes/build.json; a bad list makes every load fail with its message.
-  SceneManager(World& world, std::filesystem::path assetsRoot);
+  // Registers itself as the world's SceneManager service and system, and gives the world's
+  // asset library this root when it has none. Destroy it before its world.
+  explicit SceneManager(World& world, std::filesystem::path assetsRoot);
   SceneManager(const SceneManager&) = delete;
   SceneManager& operator=(const SceneManager&) = delete;
   ~SceneManager() override;

@@ -218,7 +218,15 @@ void Input::SetRumbleHandler(std::function<void(float, int)> handler) { rumbleHa
 
 // ---- Feeding --------------------------------------------------------------------------------
 
-void Input::Queue(const InputEvent& event) { queue_.push_back(event); }
+// Only events a script line can express are queued, so every recording plays back.
+void Input::Queue(const InputEvent& event) {
+  if (event.kind == InputEventKind::Touch && event.finger < 0) return;
+  if (event.kind == InputEventKind::MouseButton && !IsValidButton(event.button)) {
+    if (event.hasPosition) queue_.push_back(InputEvent::MouseMove(event.position));
+    return;
+  }
+  queue_.push_back(event);
+}
 void Input::QueueKey(Key key, bool down) { Queue(InputEvent::KeyChange(key, down)); }
 void Input::QueueMouseButton(int button, bool down, Vec2 position) {
   Queue(InputEvent::MouseButton(button, down, position));

@@ -70,7 +70,8 @@ class Input : public WorldSystem {
   Vec2 screenSize() const { return screenSize_; }
   void SetScreenSize(Vec2 pixels) { screenSize_ = pixels; }
 
-  // Feeding: queued events take effect at the start of the next frame
+  // Feeding: queued events take effect at the start of the next frame. Unknown mouse buttons
+  // count as a move, negative finger ids are dropped.
   void Queue(const InputEvent& event);
   void QueueKey(Key key, bool down);
   void QueueMouseButton(int button, bool down, Vec2 position);

@@ -27,6 +27,13 @@ bool IsCountingNumber(const Json& value) {
   return value.is_number_integer() && value.get<std::int64_t>() >= 0;
 }
 
+constexpr std::uint64_t kMaxFinger = 1000000;
+
+std::string LowerCase(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text;
+}
+
 std::string Quoted(std::string_view text) {
   std::string quoted(1, '"');
   quoted.append(text);
@@ -149,13 +156,13 @@ bool ReadMove(const Json& line, LineReader& reader, InputEvent& event) {
 
 bool ReadTouch(const Json& line, LineReader& reader, InputEvent& event) {
   const Json& finger = line["touch"];
-  if (!IsCountingNumber(finger) || finger.get<std::uint64_t>() > 1000000) return reader.Fail("\"touch\" must be a finger number of 0 or more, got " + finger.dump());
+  if (!IsCountingNumber(finger) || finger.get<std::uint64_t>() > kMaxFinger) {
+    return reader.Fail("\"touch\" must be a finger number from 0 to " + std::to_string(kMaxFinger) + ", got " + finger.dump());
+  }
   if (!reader.Require("phase")) return false;
   const Json& phaseName = line["phase"];
   TouchPhase phase = TouchPhase::Began;
-  std::string text = phaseName.is_string() ? phaseName.get<std::string>() : phaseName.dump();
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  if (!phaseName.is_string() || !EnumFromName(text, phase)) {
+  if (!phaseName.is_string() || !EnumFromName(LowerCase(phaseName.get<std::string>()), phase)) {
     return reader.Fail("unknown touch phase " + phaseName.dump() + "; expected one of " + EnumNameList<TouchPhase>());
   }
   Vec2 position;
@@ -191,7 +198,7 @@ Json InputEventToJson(const InputEvent& event, std::uint64_t frame) {
       line["down"] = event.down;
       break;
     case InputEventKind::MouseButton:
-      line["mouse"] = event.button >= 0 && event.button < kMouseButtonCount ? kButtonNames[static_cast<std::size_t>(event.button)] : "left";
+      line["mouse"] = kButtonNames[static_cast<std::size_t>(std::clamp(event.button, 0, kMouseButtonCount - 1))];
       line["down"] = event.down;
       if (event.hasPosition) {
         line["x"] = event.position.x;

@@ -212,7 +212,8 @@ void SdlInputSource::OpenController(int deviceIndex) {
 
 void SdlInputSource::CloseController(std::int32_t instanceId) {
   auto& open = controllers_->open;
-  const auto it = std::find_if(open.begin(), open.end(), [&](const Controllers::Open& entry) { return entry.instance == instanceId; });
+  const auto it = std::find_if(open.begin(), open.end(),
+                               [&](const Controllers::Open& entry) { return entry.instance == instanceId; });
   if (it == open.end()) return;
   const bool wasActive = it == open.begin();
   SDL_GameControllerClose(it->controller);

@@ -1,6 +1,7 @@
 #include "engine/render/AnimationClip.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -80,6 +81,18 @@ void AnimationClip::AddEvent(float time, std::string operation) {
   Event event{time, std::move(operation)};
   auto at = std::upper_bound(events_.begin(), events_.end(), time, [](float t, const Event& e) { return t < e.time; });
   events_.insert(at, std::move(event));
+  WrapLoopEvents();
+}
+
+void AnimationClip::WrapLoopEvents() {
+  if (!loop_ || length_ <= 0.0f) return;
+  bool moved = false;
+  for (Event& event : events_) {
+    if (event.time < length_) continue;
+    event.time = std::fmod(event.time, length_);
+    moved = true;
+  }
+  if (moved) std::stable_sort(events_.begin(), events_.end(), [](const Event& a, const Event& b) { return a.time < b.time; });
 }
 
 std::shared_ptr<AnimationClip> AnimationClip::Parse(const Json& json, const std::string& name,
@@ -131,6 +144,7 @@ std::shared_ptr<AnimationClip> AnimationClip::Parse(const Json& json, const std:
     for (const Event& event : clip->events_) last = std::max(last, event.time);
     clip->length_ = last;
   }
+  clip->WrapLoopEvents();
   return clip;
 }
 

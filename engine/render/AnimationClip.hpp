@@ -56,7 +56,7 @@ class AnimationClip {
   float length() const { return length_; }
   bool loop() const { return loop_; }
   const std::vector<Track>& tracks() const { return tracks_; }
-  // Sorted by time.
+  // Sorted by time; in a looping clip all within [0, length).
   const std::vector<Event>& events() const { return events_; }
 
   // Building in code
@@ -65,6 +65,8 @@ class AnimationClip {
   void AddEvent(float time, std::string operation);
 
  private:
+  // In a looping clip the end is the next start: events at or past the length move round.
+  void WrapLoopEvents();
   static Vec3 SampleKeys(const std::vector<Key>& keys, float time, const Vec3& fallback);
 
   std::string name_;

@@ -64,7 +64,7 @@ class Animator : public Component {
   bool FireEvents(const AnimationClip& clip, float from, float to, bool includeEnd);
   bool InvokeOperation(const std::string& operation);
   void SamplePose(int state, float time, std::vector<AnimationClip::Pose>& pose) const;
-  void ApplyPose();
+  void ApplyPose(bool settle);
 
   std::vector<std::pair<std::string, bool>> parameters_;
   bool bound_ = false;

@@ -31,8 +31,11 @@ void SceneLoader::LoadLevel(std::int32_t id, bool async) {
     scenes.Load(name);
     return;
   }
-  StartSequence(WaitForLoad(scenes.LoadAsync(name)));
+  loading = scenes.LoadAsync(name);
+  StartSequence(WaitForLoad(loading));
 }
+
+float SceneLoader::LoadProgress() const { return loading ? loading->progress() : 0.0f; }
 
 void SceneLoader::LoadCurrentLevel(bool async) { LoadLevel(GetCurrentLevelId(), async); }
 

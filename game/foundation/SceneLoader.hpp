@@ -4,6 +4,10 @@
 
 #include "engine/core/Component.hpp"
 
+namespace engine {
+class SceneLoadOperation;
+}
+
 namespace game {
 
 class SceneLoader : public engine::Component {
@@ -15,13 +19,16 @@ class SceneLoader : public engine::Component {
   void LoadLevel(std::int32_t id, bool async);
   void LoadCurrentLevel(bool async);
   std::int32_t GetCurrentLevelId() const;
+  // 0 to 1 while the level loads in the background; 0 before a load starts.
+  float LoadProgress() const;
 
   static inline engine::Handle<SceneLoader> singleton;
 
   static void Describe(engine::TypeBuilder<SceneLoader>& type);
 
  private:
-  engine::Sequence WaitForLoad(std::shared_ptr<class engine::SceneLoadOperation> operation);
+  engine::Sequence WaitForLoad(std::shared_ptr<engine::SceneLoadOperation> operation);
+  std::shared_ptr<engine::SceneLoadOperation> loading;
 };
 
 }  // namespace game

@@ -1,3 +1,4 @@
+#include <chrono>
 #include <cstdlib>
 #include <thread>
 
@@ -223,6 +224,25 @@ TEST(DeviceMixer, PlaysThroughTheDeviceThreadAndStopsWhenTheClipEnds) {
   }
   EXPECT_FALSE(mixer.IsPlaying(voice));
   EXPECT_EQ(mixer.played().size(), 1u);
+}
+
+TEST(DeviceMixer, ClipsDroppedByTheGameOutliveTheVoicesReadingThem) {
+  ScopedAudioDriver driver("dummy");
+  World world;
+  AudioMixer mixer(world, AudioMixer::Mode::Device);
+  if (mixer.mode() != AudioMixer::Mode::Device) GTEST_SKIP() << "SDL's dummy audio driver is not available";
+  // Fresh clips dropped at once, voices stolen and stopped while the device thread reads them.
+  VoiceId previous = 0;
+  for (int i = 0; i < 3000; ++i) {
+    const VoiceId voice = mixer.Play(ConstantClip("hit", 0.01f, 0.02), {1.0f, 0.5f + (i % 7) * 0.25f, i % 5 == 0});
+    if (i % 3 == 0) mixer.Stop(previous);
+    if (i % 100 == 0) world.Advance(0.001f);
+    if (i % 500 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(15));
+    previous = voice;
+  }
+  mixer.StopAll();
+  EXPECT_EQ(mixer.activeVoiceCount(), 0);
+  EXPECT_EQ(mixer.played().size(), 3000u);
 }
 
 TEST(DeviceMixer, FallsBackToSilentWithOneWarningWhenNoDeviceOpens) {

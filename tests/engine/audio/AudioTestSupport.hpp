@@ -22,7 +22,7 @@
 
 namespace engine::test {
 
-struct WavSpec {
+struct WavLayout {
   std::uint16_t format = 1;  // 1 PCM, 3 float, 0xFFFE extensible PCM
   int channels = 1;
   int sampleRate = 48000;
@@ -41,15 +41,15 @@ inline void PutU32(std::vector<std::uint8_t>& out, std::uint32_t value) {
 
 inline void PutId(std::vector<std::uint8_t>& out, const char* id) { out.insert(out.end(), id, id + 4); }
 
-inline void PutSample(std::vector<std::uint8_t>& out, float value, const WavSpec& spec) {
-  if (spec.format == 3) {
+inline void PutSample(std::vector<std::uint8_t>& out, float value, const WavLayout& layout) {
+  if (layout.format == 3) {
     std::uint32_t bits;
     std::memcpy(&bits, &value, sizeof bits);
     PutU32(out, bits);
     return;
   }
   const double clamped = std::clamp(static_cast<double>(value), -1.0, 1.0);
-  switch (spec.bits) {
+  switch (layout.bits) {
     case 8:
       out.push_back(static_cast<std::uint8_t>(std::clamp(std::lround(clamped * 128.0) + 128, 0L, 255L)));
       break;
@@ -69,27 +69,27 @@ inline void PutSample(std::vector<std::uint8_t>& out, float value, const WavSpec
 }
 
 // A complete file; `extraChunk` (odd-sized on purpose) goes between fmt and data when asked.
-inline std::vector<std::uint8_t> MakeWav(const WavSpec& spec, const std::vector<float>& interleaved,
+inline std::vector<std::uint8_t> MakeWav(const WavLayout& layout, const std::vector<float>& interleaved,
                                          bool extraChunk = false) {
   std::vector<std::uint8_t> fmt;
-  const int blockAlign = spec.channels * spec.bits / 8;
-  PutU16(fmt, spec.format);
-  PutU16(fmt, static_cast<std::uint32_t>(spec.channels));
-  PutU32(fmt, static_cast<std::uint32_t>(spec.sampleRate));
-  PutU32(fmt, static_cast<std::uint32_t>(spec.sampleRate * blockAlign));
+  const int blockAlign = layout.channels * layout.bits / 8;
+  PutU16(fmt, layout.format);
+  PutU16(fmt, static_cast<std::uint32_t>(layout.channels));
+  PutU32(fmt, static_cast<std::uint32_t>(layout.sampleRate));
+  PutU32(fmt, static_cast<std::uint32_t>(layout.sampleRate * blockAlign));
   PutU16(fmt, static_cast<std::uint32_t>(blockAlign));
-  PutU16(fmt, static_cast<std::uint32_t>(spec.bits));
-  WavSpec sampleSpec = spec;
-  if (spec.format == 0xFFFE) {
+  PutU16(fmt, static_cast<std::uint32_t>(layout.bits));
+  WavLayout sampleLayout = layout;
+  if (layout.format == 0xFFFE) {
     PutU16(fmt, 22);
-    PutU16(fmt, static_cast<std::uint32_t>(spec.bits));
-    PutU32(fmt, spec.channels == 2 ? 3u : 4u);
+    PutU16(fmt, static_cast<std::uint32_t>(layout.bits));
+    PutU32(fmt, layout.channels == 2 ? 3u : 4u);
     const std::uint8_t pcmGuid[16] = {1, 0, 0, 0, 0, 0, 0x10, 0, 0x80, 0, 0, 0xAA, 0, 0x38, 0x9B, 0x71};
     fmt.insert(fmt.end(), pcmGuid, pcmGuid + 16);
-    sampleSpec.format = 1;
+    sampleLayout.format = 1;
   }
   std::vector<std::uint8_t> data;
-  for (float value : interleaved) PutSample(data, value, sampleSpec);
+  for (float value : interleaved) PutSample(data, value, sampleLayout);
 
   std::vector<std::uint8_t> body;
   PutId(body, "WAVE");

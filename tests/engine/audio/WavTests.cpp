@@ -9,11 +9,11 @@ namespace engine {
 namespace {
 
 using test::MakeWav;
-using test::WavSpec;
+using test::WavLayout;
 
 struct GoodWav {
   const char* label;
-  WavSpec spec;
+  WavLayout layout;
   double seconds;
   std::int64_t expectedFrames;
   float tolerance;  // quantisation of the format plus interpolation
@@ -24,24 +24,24 @@ class WavDecoding : public ::testing::TestWithParam<GoodWav> {};
 
 TEST_P(WavDecoding, DecodesScalesAndResamplesToTheMixerRate) {
   const GoodWav& c = GetParam();
-  const int sourceFrames = static_cast<int>(std::lround(c.seconds * c.spec.sampleRate));
+  const int sourceFrames = static_cast<int>(std::lround(c.seconds * c.layout.sampleRate));
   test::TempFolder folder;
   const auto path = folder.path / "ramp.wav";
-  test::WriteBytes(path, MakeWav(c.spec, test::Ramp(sourceFrames, c.spec.channels), c.extraChunk));
+  test::WriteBytes(path, MakeWav(c.layout, test::Ramp(sourceFrames, c.layout.channels), c.extraChunk));
 
   std::string error;
   auto clip = LoadWav(path, error);
   ASSERT_TRUE(clip) << error;
   EXPECT_EQ(clip->name(), "ramp");
-  EXPECT_EQ(clip->channels(), c.spec.channels);
+  EXPECT_EQ(clip->channels(), c.layout.channels);
   EXPECT_EQ(clip->frameCount(), c.expectedFrames);
   // The ramp survives decoding and resampling: at every point of the clip the value matches its
   // time, and the right channel mirrors the left.
   for (std::int64_t frame = 0; frame < clip->frameCount(); frame += 997) {
     const float expected = -0.5f + static_cast<float>(frame) / static_cast<float>(c.expectedFrames);
-    const float left = clip->samples()[frame * c.spec.channels];
+    const float left = clip->samples()[frame * c.layout.channels];
     EXPECT_NEAR(left, expected, c.tolerance) << "frame " << frame;
-    if (c.spec.channels == 2) {
+    if (c.layout.channels == 2) {
       EXPECT_NEAR(clip->samples()[frame * 2 + 1], -expected, c.tolerance) << "frame " << frame;
     }
   }

@@ -10,6 +10,8 @@
 
 #include "engine/core/FieldCodecs.hpp"
 #include "engine/core/World.hpp"
+#include "engine/data/SceneBuilder.hpp"
+#include "engine/data/SceneDocument.hpp"
 
 namespace datatest {
 enum class ETestFruit { Apple, Orange, Pomegrade };

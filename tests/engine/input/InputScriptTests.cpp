@@ -208,6 +208,10 @@ std::vector<std::string> PlaySession(InputWorld& w, bool feedDevices) {
           in.QueueTouch(0, TouchPhase::Began, {700.0f, 100.0f});
           in.QueueKey(Key::W, false);
           break;
+        case 7:
+          in.QueueMouseButton(9, true, {33.0f, 44.0f});  // no such button: a move
+          in.QueueTouch(-4, TouchPhase::Began, {1.0f, 1.0f});
+          break;
         case 8:
           in.QueueTouch(0, TouchPhase::Canceled, {700.0f, 100.0f});
           in.QueueGamepadConnected(false);
@@ -237,8 +241,9 @@ TEST(InputRecorder, ARecordingPlayedBackReproducesTheInputStateFrameByFrame) {
   const std::string recorded = ReadFile(path);
   EXPECT_EQ(recorded.rfind("{\"frame\":0,\"key\":\"W\",\"down\":true}\n", 0), 0u) << recorded;
   // The finger that landed again in frame 5 was applied, and so recorded, in frame 6.
-  EXPECT_NE(recorded.find("{\"frame\":6,\"touch\":0,\"phase\":\"began\",\"x\":700.0,\"y\":100.0}"), std::string::npos)
-      << recorded;
+  const std::string landing = "{\"frame\":6,\"touch\":0,\"phase\":\"began\",\"x\":700.0,\"y\":100.0}";
+  EXPECT_NE(recorded.find(landing), std::string::npos) << recorded;
+  EXPECT_EQ(recorded.find("\"began\",\"x\":700.0"), recorded.find(landing) + landing.find("\"began\"")) << "recorded once";
 
   std::string error;
   auto script = InputScript::Load(path.string(), error);

@@ -1,0 +1,17 @@
+#pragma once
+// A box centred on `center`, edges `size` in the object's frame.
+#include "engine/physics/Collider.hpp"
+
+namespace engine {
+
+class BoxCollider : public Collider {
+ public:
+  ColliderShape shape() const override;
+
+  static void Describe(TypeBuilder<BoxCollider>& type);
+
+  // Fields
+  Vec3 size{1.0f};
+};
+
+}  // namespace engine

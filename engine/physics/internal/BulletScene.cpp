@@ -1,0 +1,349 @@
+#include "engine/physics/internal/BulletScene.hpp"
+
+#include <algorithm>
+
+#include "engine/core/Object.hpp"
+#include "engine/physics/Collider.hpp"
+#include "engine/physics/Rigidbody.hpp"
+#include "engine/physics/internal/BulletMath.hpp"
+#include "engine/physics/internal/PhysicsAccess.hpp"
+
+namespace engine::internal {
+
+namespace {
+
+// What a Bullet object's user pointer holds, told apart by its user index.
+constexpr int kColliderObject = 1;  // user pointer: ColliderEntry
+constexpr int kBodyObject = 2;      // user pointer: ObjectEntry
+
+constexpr int kStaticGroup = 1 << 0;
+constexpr int kDynamicGroup = 1 << 1;
+constexpr int kKinematicGroup = 1 << 2;
+constexpr int kTriggerGroup = 1 << 3;
+constexpr int kStaticMask = kDynamicGroup | kTriggerGroup;
+constexpr int kDynamicMask = kStaticGroup | kDynamicGroup | kKinematicGroup | kTriggerGroup;
+constexpr int kKinematicMask = kDynamicGroup | kTriggerGroup;
+constexpr int kTriggerMask = kStaticGroup | kDynamicGroup | kKinematicGroup;
+
+constexpr float kMinimumMass = 1e-4f;
+constexpr float kMinimumDimension = 1e-3f;
+constexpr float kStandInRadius = 0.05f;
+// Compounds this small are searched faster without their own tree.
+constexpr std::size_t kCompoundTreeParts = 8;
+
+btTransform PlacementOf(const Transform& transform) {
+  return btTransform(ToBullet(transform.rotation()), ToBullet(transform.position()));
+}
+
+std::unique_ptr<btCollisionShape> MakeShape(const ColliderShape& scaled) {
+  switch (scaled.kind) {
+    case ColliderShape::Kind::Box: {
+      const Vec3 half = glm::max(scaled.size * 0.5f, Vec3(kMinimumDimension));
+      auto box = std::make_unique<btBoxShape>(ToBullet(half));
+      // The margin lies inside a box; keep it well inside small ones.
+      box->setMargin(std::min(box->getMargin(), 0.2f * std::min({half.x, half.y, half.z})));
+      return box;
+    }
+    case ColliderShape::Kind::Sphere:
+      return std::make_unique<btSphereShape>(std::max(scaled.radius, kMinimumDimension));
+    case ColliderShape::Kind::Capsule: {
+      const float radius = std::max(scaled.radius, kMinimumDimension);
+      return std::make_unique<btCapsuleShape>(radius, std::max(scaled.height - 2.0f * radius, 0.0f));
+    }
+  }
+  return std::make_unique<btSphereShape>(kStandInRadius);
+}
+
+BodySettings SettingsOf(const Rigidbody& body) {
+  return BodySettings{body.mass, body.useGravity, body.freezeRotation, body.isKinematic};
+}
+
+}  // namespace
+
+BulletScene::BulletScene()
+    : configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
+      dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
+      broadphase_(std::make_unique<btDbvtBroadphase>()),
+      ghostPairs_(std::make_unique<btGhostPairCallback>()),
+      solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                                       configuration_.get())) {
+  // Ghost objects track their broadphase pairs whatever the other side's body type.
+  broadphase_->getOverlappingPairCache()->setInternalGhostPairCallback(ghostPairs_.get());
+  // Static colliders get their boxes refreshed when they are moved, not every step.
+  world_->setForceUpdateAllAabbs(false);
+  world_->setGravity(ToBullet(gravity_));
+}
+
+BulletScene::~BulletScene() = default;
+
+void BulletScene::SetGravity(const Vec3& gravity) {
+  gravity_ = gravity;
+  world_->setGravity(ToBullet(gravity));
+  // Bullet hands the new gravity only to awake bodies; sleeping ones need it too.
+  for (ObjectEntry* entry : dynamic_) {
+    if (!entry->settings.useGravity) continue;
+    entry->body->setGravity(ToBullet(gravity));
+    entry->body->activate(true);
+  }
+}
+
+// ---- Building -------------------------------------------------------------------------------
+
+void BulletScene::Build(ObjectEntry& entry) {
+  const Transform& transform = entry.object->transform();
+  const Vec3 scale = transform.lossyScale();
+  const btTransform placement = PlacementOf(transform);
+  entry.syncedChange = transform.changeCount();
+  entry.syncedScale = scale;
+  entry.parts.clear();
+  for (auto& collider : entry.colliders) {
+    const Collider& component = *collider->collider;
+    collider->shape = component.shape();
+    collider->center = component.center;
+    collider->trigger = component.isTrigger;
+    collider->offset = component.center * scale;
+    collider->bulletShape = MakeShape(collider->shape.ScaledBy(scale));
+    collider->part = -1;
+    if (!collider->trigger) entry.parts.push_back(collider.get());
+  }
+  if (entry.rigidbody) {
+    BuildBody(entry, placement);
+  } else {
+    BuildStaticColliders(entry, placement);
+  }
+  for (auto& collider : entry.colliders) {
+    if (collider->trigger) BuildTrigger(*collider, placement);
+  }
+  entry.built = true;
+}
+
+void BulletScene::BuildBody(ObjectEntry& entry, const btTransform& placement) {
+  Rigidbody& rigidbody = *entry.rigidbody;
+  auto& motion = PhysicsAccess::MotionOf(rigidbody);
+  entry.settings = SettingsOf(rigidbody);
+  const bool kinematic = rigidbody.isKinematic;
+  entry.kind = kinematic ? BodyKind::Kinematic : BodyKind::Dynamic;
+
+  btCollisionShape* shape = nullptr;
+  const bool standIn = entry.parts.empty();
+  if (standIn) {
+    // A body without solid colliders still moves; it just meets nothing.
+    entry.bodyShape = std::make_unique<btSphereShape>(kStandInRadius);
+    shape = entry.bodyShape.get();
+  } else if (entry.parts.size() == 1 && entry.parts.front()->offset == Vec3(0.0f)) {
+    shape = entry.parts.front()->bulletShape.get();
+  } else {
+    auto compound = std::make_unique<btCompoundShape>(entry.parts.size() > kCompoundTreeParts,
+                                                      static_cast<int>(entry.parts.size()));
+    for (std::size_t i = 0; i < entry.parts.size(); ++i) {
+      compound->addChildShape(Translation(entry.parts[i]->offset), entry.parts[i]->bulletShape.get());
+      entry.parts[i]->part = static_cast<int>(i);
+    }
+    shape = compound.get();
+    entry.bodyShape = std::move(compound);
+  }
+
+  const float mass = kinematic ? 0.0f : std::max(rigidbody.mass, kMinimumMass);
+  btVector3 inertia(0.0f, 0.0f, 0.0f);
+  if (!kinematic && !rigidbody.freezeRotation) shape->calculateLocalInertia(mass, inertia);
+  btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
+  info.m_startWorldTransform = placement;
+  entry.body = std::make_unique<btRigidBody>(info);
+  btRigidBody& body = *entry.body;
+  body.setUserPointer(&entry);
+  body.setUserIndex(kBodyObject);
+
+  int group = kinematic ? kKinematicGroup : kDynamicGroup;
+  int mask = kinematic ? kKinematicMask : kDynamicMask;
+  if (standIn) {
+    body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    group = 0;
+    mask = 0;
+  }
+  if (kinematic) {
+    body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+    motion.force = motion.impulse = Vec3(0.0f);
+  } else {
+    if (rigidbody.freezeRotation) body.setAngularFactor(0.0f);
+    if (!rigidbody.useGravity) {
+      body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+      body.setGravity(btVector3(0.0f, 0.0f, 0.0f));
+    }
+    body.setLinearVelocity(ToBullet(motion.velocity));
+    body.setAngularVelocity(rigidbody.freezeRotation ? btVector3(0.0f, 0.0f, 0.0f) : ToBullet(motion.angularVelocity));
+    if (motion.force != Vec3(0.0f)) body.applyCentralForce(ToBullet(motion.force));
+    if (motion.impulse != Vec3(0.0f)) body.applyCentralImpulse(ToBullet(motion.impulse));
+    motion.force = motion.impulse = Vec3(0.0f);
+  }
+  world_->addRigidBody(&body, group, mask);
+  if (kinematic) {
+    // Kept awake so Bullet derives its velocity from each move and wakes what it touches.
+    body.setActivationState(DISABLE_DEACTIVATION);
+  } else {
+    AddDynamic(entry);
+    entry.awake = true;
+  }
+}
+
+void BulletScene::BuildStaticColliders(ObjectEntry& entry, const btTransform& placement) {
+  entry.kind = BodyKind::Static;
+  for (ColliderEntry* part : entry.parts) {
+    auto object = std::make_unique<btCollisionObject>();
+    object->setCollisionShape(part->bulletShape.get());
+    object->setWorldTransform(placement * Translation(part->offset));
+    object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+    object->setUserPointer(part);
+    object->setUserIndex(kColliderObject);
+    world_->addCollisionObject(object.get(), kStaticGroup, kStaticMask);
+    object->setActivationState(ISLAND_SLEEPING);
+    part->bulletObject = std::move(object);
+  }
+}
+
+void BulletScene::BuildTrigger(ColliderEntry& collider, const btTransform& placement) {
+  auto ghost = std::make_unique<btPairCachingGhostObject>();
+  ghost->setCollisionShape(collider.bulletShape.get());
+  ghost->setWorldTransform(placement * Translation(collider.offset));
+  ghost->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE);
+  ghost->setUserPointer(&collider);
+  ghost->setUserIndex(kColliderObject);
+  world_->addCollisionObject(ghost.get(), kTriggerGroup, kTriggerMask);
+  // Awake for good, so its pairs reach the narrow phase even against resting bodies.
+  ghost->setActivationState(DISABLE_DEACTIVATION);
+  collider.bulletObject = std::move(ghost);
+  AddTrigger(collider);
+}
+
+void BulletScene::Teardown(ObjectEntry& entry) {
+  if (!entry.built) return;
+  if (entry.body) {
+    if (entry.kind == BodyKind::Dynamic) {
+      RemoveDynamic(entry);
+      if (entry.rigidbody) SaveMotion(entry);
+    }
+    world_->removeRigidBody(entry.body.get());
+    entry.body.reset();
+    entry.bodyShape.reset();
+  }
+  for (auto& collider : entry.colliders) {
+    if (collider->bulletObject) {
+      if (collider->trigger) RemoveTrigger(*collider);
+      world_->removeCollisionObject(collider->bulletObject.get());
+      collider->bulletObject.reset();
+    }
+    collider->bulletShape.reset();
+    collider->part = -1;
+  }
+  entry.parts.clear();
+  entry.built = false;
+  entry.awake = false;
+}
+
+void BulletScene::SaveMotion(ObjectEntry& entry) {
+  Rigidbody& rigidbody = *entry.rigidbody;
+  auto& motion = PhysicsAccess::MotionOf(rigidbody);
+  const btRigidBody& body = *entry.body;
+  // A body turning kinematic has no velocity of its own until one is set.
+  const bool keep = !rigidbody.isKinematic;
+  motion.velocity = keep ? FromBullet(body.getLinearVelocity()) : Vec3(0.0f);
+  motion.angularVelocity = keep ? FromBullet(body.getAngularVelocity()) : Vec3(0.0f);
+  motion.force = keep ? FromBullet(body.getTotalForce()) : Vec3(0.0f);
+}
+
+bool BulletScene::NeedsRebuild(const ObjectEntry& entry) const {
+  if (entry.rigidbody && !(SettingsOf(*entry.rigidbody) == entry.settings)) return true;
+  for (const auto& collider : entry.colliders) {
+    const Collider& component = *collider->collider;
+    if (component.isTrigger != collider->trigger || component.center != collider->center) return true;
+    if (!(component.shape() == collider->shape)) return true;
+  }
+  return false;
+}
+
+// ---- Stepping -------------------------------------------------------------------------------
+
+void BulletScene::Push(ObjectEntry& entry) {
+  const btTransform placement = PlacementOf(entry.object->transform());
+  if (entry.body) {
+    entry.body->setWorldTransform(placement);
+    if (entry.kind == BodyKind::Dynamic) {
+      // A teleport: no swept velocity, and a sleeping body wakes up where it was put.
+      entry.body->setInterpolationWorldTransform(placement);
+      entry.body->activate(true);
+      entry.awake = true;
+    }
+  }
+  for (auto& collider : entry.colliders) {
+    btCollisionObject* object = collider->bulletObject.get();
+    if (!object) continue;
+    object->setWorldTransform(placement * Translation(collider->offset));
+    if (!collider->trigger) world_->updateSingleAabb(object);
+  }
+}
+
+void BulletScene::Simulate(float deltaTime) { world_->stepSimulation(deltaTime, 0, deltaTime); }
+
+void BulletScene::PullDynamicBodies(float deltaTime) {
+  for (ObjectEntry* entry : dynamic_) {
+    btRigidBody& body = *entry->body;
+    const bool active = body.isActive();
+    // The step that puts a body to sleep still moved it.
+    if (!active && !entry->awake) continue;
+    entry->awake = active;
+    const btTransform& placement = body.getWorldTransform();
+    Transform& transform = entry->object->transform();
+    transform.SetPositionAndRotation(FromBullet(placement.getOrigin()), FromBullet(placement.getRotation()));
+    entry->syncedChange = transform.changeCount();
+    for (auto& collider : entry->colliders) {
+      if (collider->bulletObject) collider->bulletObject->setWorldTransform(placement * Translation(collider->offset));
+    }
+    if (!active) continue;
+    const Rigidbody& rigidbody = *entry->rigidbody;
+    if (rigidbody.drag > 0.0f) body.setLinearVelocity(body.getLinearVelocity() / (1.0f + rigidbody.drag * deltaTime));
+    if (rigidbody.angularDrag > 0.0f) {
+      body.setAngularVelocity(body.getAngularVelocity() / (1.0f + rigidbody.angularDrag * deltaTime));
+    }
+  }
+}
+
+// ---- Queries and lists ----------------------------------------------------------------------
+
+ColliderEntry* BulletScene::ColliderOf(const btCollisionObject& object, int childIndex) {
+  if (object.getUserIndex() == kColliderObject) return static_cast<ColliderEntry*>(object.getUserPointer());
+  if (object.getUserIndex() != kBodyObject) return nullptr;
+  const auto* entry = static_cast<const ObjectEntry*>(object.getUserPointer());
+  if (entry->parts.empty()) return nullptr;
+  if (childIndex >= 0 && static_cast<std::size_t>(childIndex) < entry->parts.size() && entry->bodyShape) {
+    return entry->parts[static_cast<std::size_t>(childIndex)];
+  }
+  return entry->parts.front();
+}
+
+void BulletScene::AddDynamic(ObjectEntry& entry) {
+  entry.dynamicIndex = dynamic_.size();
+  dynamic_.push_back(&entry);
+}
+
+void BulletScene::RemoveDynamic(ObjectEntry& entry) {
+  const std::size_t index = entry.dynamicIndex;
+  dynamic_[index] = dynamic_.back();
+  dynamic_[index]->dynamicIndex = index;
+  dynamic_.pop_back();
+  entry.dynamicIndex = ObjectEntry::kNoIndex;
+}
+
+void BulletScene::AddTrigger(ColliderEntry& collider) {
+  collider.triggerIndex = triggers_.size();
+  triggers_.push_back(&collider);
+}
+
+void BulletScene::RemoveTrigger(ColliderEntry& collider) {
+  const std::size_t index = collider.triggerIndex;
+  triggers_[index] = triggers_.back();
+  triggers_[index]->triggerIndex = index;
+  triggers_.pop_back();
+  collider.triggerIndex = ColliderEntry::kNoIndex;
+}
+
+}  // namespace engine::internal

@@ -1,0 +1,72 @@
+#pragma once
+// Turns canvases and world labels into ImGui draw-list shapes. Our rectangles have their origin
+// bottom-left in framebuffer pixels; ImGui's y runs down in window points: ToImGui converts,
+// and nothing else does.
+#include <string>
+#include <vector>
+
+#include <imgui.h>
+
+#include "engine/core/Math.hpp"
+#include "engine/ui/Text.hpp"
+#include "engine/ui/UiRect.hpp"
+#include "engine/ui/WorldLabel.hpp"
+
+namespace engine {
+
+class Canvas;
+class Image;
+class InputField;
+class Object;
+class OverlayFonts;
+class Panel;
+class SpriteTextures;
+class UiSystem;
+
+class OverlayPainter {
+ public:
+  OverlayPainter(OverlayFonts& fonts, SpriteTextures& textures) : fonts_(fonts), textures_(textures) {}
+
+  // Painting
+  void Begin(ImDrawList& list, Vec2 screenSize, Vec2 framebufferScale, const UiSystem* ui);
+  void PaintCanvas(const Canvas& canvas);
+  // Farthest first, so nearer labels cover farther ones.
+  void PaintLabels(const std::vector<WorldLabel*>& labels, const ScreenProjection& project);
+
+  struct TextStyle {
+    float pixels = 0.0f;
+    bool bold = true;
+    TextAlignment alignment = TextAlignment::MiddleCenter;
+    Color color{1.0f};
+    TextEffect effect = TextEffect::None;
+    Color effectColor{0.0f, 0.0f, 0.0f, 1.0f};
+    float effectPixels = 0.0f;
+  };
+  void PaintText(const std::string& text, const UiRect& rect, const TextStyle& style);
+
+ private:
+  void PaintObject(const Object& object, float scale);
+  void PaintPanel(const Panel& panel, const UiRect& rect, Color tint, float scale);
+  void PaintImage(const Image& image, const UiRect& rect, Color tint);
+  void PaintRadialFill(ImTextureID texture, ImVec2 min, ImVec2 max, float fill, ImU32 color);
+  void PaintInputField(const InputField& field, const UiRect& rect, float scale);
+  void PaintLabel(const WorldLabel& label, const WorldLabelPlacement& placement);
+  void PaintTextLines(const std::string& text, ImFont* font, float size, ImVec2 topLeft, float width,
+                      float alignX, ImU32 color, ImVec2 offset);
+
+  ImVec2 ToImGui(Vec2 point) const;
+  float ToImGuiLength(float pixels) const { return pixels / framebufferScale_.y; }
+  // ImGui's top-left and bottom-right corners of a rectangle.
+  std::pair<ImVec2, ImVec2> ToImGui(const UiRect& rect) const;
+
+  OverlayFonts& fonts_;
+  SpriteTextures& textures_;
+  ImDrawList* list_ = nullptr;
+  Vec2 screenSize_{1.0f};
+  Vec2 framebufferScale_{1.0f};
+  const UiSystem* ui_ = nullptr;
+};
+
+ImU32 ToImColor(const Color& color);
+
+}  // namespace engine

@@ -1,0 +1,44 @@
+#include "game/foundation/SoundManager.hpp"
+
+#include "game/foundation/SingleInstance.hpp"
+
+namespace game {
+
+void SoundManager::Describe(engine::TypeBuilder<SoundManager>& type) {
+  type.Name("SoundManager");
+  type.Field("musicAudioSource", &SoundManager::musicAudioSource);
+  type.Field("effectsAudioSource", &SoundManager::effectsAudioSource);
+  type.Field("buttonSound", &SoundManager::buttonSound);
+  type.Field("woodHitSound", &SoundManager::woodHitSound);
+  type.Field("upgradeSound", &SoundManager::upgradeSound);
+  // Buttons bind operations without arguments, so each switch position is its own operation.
+  type.Operation("MuteMusic", [](SoundManager& sound) { sound.MuteMusic(true); });
+  type.Operation("UnmuteMusic", [](SoundManager& sound) { sound.MuteMusic(false); });
+  type.Operation("MuteEffects", [](SoundManager& sound) { sound.MuteEffects(true); });
+  type.Operation("UnmuteEffects", [](SoundManager& sound) { sound.MuteEffects(false); });
+  type.Operation("MuteEverything", [](SoundManager& sound) { sound.MuteEverything(true); });
+  type.Operation("UnmuteEverything", [](SoundManager& sound) { sound.MuteEverything(false); });
+  type.Operation("PlayButtonSound", [](SoundManager& sound) { sound.PlayEffect(sound.buttonSound); });
+}
+
+void SoundManager::onCreate() { KeepFirstLiveInstance(singleton, *this); }
+
+void SoundManager::PlayEffect(const engine::AssetRef<engine::AudioClip>& clip) {
+  if (!effectsAudioSource || !effectsAudioSource->enabled) return;
+  effectsAudioSource->PlayOneShot(clip);
+}
+
+void SoundManager::MuteMusic(bool value) {
+  if (musicAudioSource) musicAudioSource->SetEnabled(!value);
+}
+
+void SoundManager::MuteEffects(bool value) {
+  if (effectsAudioSource) effectsAudioSource->SetEnabled(!value);
+}
+
+void SoundManager::MuteEverything(bool value) {
+  MuteMusic(value);
+  MuteEffects(value);
+}
+
+}  // namespace game

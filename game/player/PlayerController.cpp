@@ -1,0 +1,76 @@
+#include "game/player/PlayerController.hpp"
+
+#include "engine/core/World.hpp"
+#include "engine/render/Camera.hpp"
+#include "game/bottling/CarryBox.hpp"
+#include "game/foundation/Level.hpp"
+#include "game/orchard/Bush.hpp"
+#include "game/player/ControllerManager.hpp"
+#include "game/player/Player.hpp"
+#include "game/player/PlayerLook.hpp"
+
+namespace game {
+
+void PlayerController::Describe(engine::TypeBuilder<PlayerController>& type) {
+  type.Name("PlayerController");
+  type.Field("player", &PlayerController::player);
+  type.Field("movementSpeed", &PlayerController::movementSpeed);
+  type.Field("state", &PlayerController::state);
+  type.Field("targetBush", &PlayerController::targetBush);
+}
+
+// The first matching case wins; the state is decided afresh on every step.
+void PlayerController::onPhysicsStep() {
+  if (Level::singleton && Level::singleton->isCompleted) {
+    if (player && player->look && player->look->camera) LookAt(player->look->camera->transform().position());
+    state = EPlayerState::Victory;
+    return;
+  }
+  if (IsMoving()) {
+    Steer(ControllerManager::input->GetDirection());
+    state = IsHoldingBottles() ? EPlayerState::HoldRun : EPlayerState::Run;
+    return;
+  }
+  if (CanAttack()) {
+    LookAt(targetBush->transform().position());
+    state = EPlayerState::Hit;
+    return;
+  }
+  state = IsHoldingBottles() ? EPlayerState::HoldIdle : EPlayerState::Idle;
+}
+
+// Moves along the facing after the turn, so a swinging input gives an arc and a diagonal is no
+// faster than a straight line.
+void PlayerController::Steer(const engine::Vec3& direction) {
+  engine::Transform& body = transform();
+  const engine::Quat wanted = engine::LookRotation(direction, engine::kUp);
+  body.SetRotation(engine::Slerp(body.rotation(), wanted, kTurnFraction));
+  const float distance = movementSpeed * world().time().fixedDeltaTime;
+  body.SetPosition(body.position() + body.forward() * distance);
+}
+
+bool PlayerController::IsMoving() const {
+  if (!ControllerManager::input) return false;
+  const engine::Vec3 direction = ControllerManager::input->GetDirection();
+  return glm::dot(direction, direction) >= engine::kEqualitySquaredDistance;
+}
+
+bool PlayerController::CanAttack() const {
+  if (IsHoldingBottles()) return false;
+  if (!targetBush) return false;
+  return targetBush->HasFruits();
+}
+
+void PlayerController::LookAt(const engine::Vec3& position) {
+  const engine::Vec3 own = transform().position();
+  const engine::Vec3 flat(position.x - own.x, 0.0f, position.z - own.z);
+  if (glm::dot(flat, flat) < engine::kEqualitySquaredDistance) return;
+  transform().SetRotation(engine::LookRotation(flat, engine::kUp));
+}
+
+// Holding bottles means the carry box's rack is shown.
+bool PlayerController::IsHoldingBottles() const {
+  return player && player->carryBox && player->carryBox->box && player->carryBox->box->activeSelf();
+}
+
+}  // namespace game

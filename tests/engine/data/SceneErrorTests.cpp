@@ -1,0 +1,160 @@
+// A bad scene file is not loaded: the error names the file, the object path and the field; the
+// current scene stays as it was and nothing of the bad scene ran.
+#include <gmock/gmock.h>
+
+#include "DataTestSupport.hpp"
+
+using namespace engine;
+using namespace datatest;
+using ::testing::HasSubstr;
+
+namespace {
+
+struct BadScene {
+  const char* title;
+  const char* scene;
+  std::vector<std::pair<const char*, const char*>> prefabs;
+  std::vector<std::string> expected;  // each a substring of the error text
+};
+
+// Every bad scene also holds a "Witness" whose onCreate must never run.
+const std::vector<BadScene>& BadScenes() {
+  static const std::vector<BadScene> cases = {
+      {"unknown component type",
+       R"({"objects": [{"name": "Witness", "components": [{"type": "Probe"}]}, {"name": "A", "components": [{"type": "Nope"}]}]})",
+       {},
+       {"scenes/Bad.json: object \"A\": unknown component type \"Nope\""}},
+      {"unknown field",
+       R"({"objects": [{"name": "Witness", "components": [{"type": "Probe"}]}, {"name": "A", "children": [{"name": "B", "components": [{"type": "Probe", "cnt": 2}]}]}]})",
+       {},
+       {"scenes/Bad.json: object \"A/B\", component Probe: unknown field \"cnt\""}},
+      {"wrong value kind",
+       R"({"objects": [{"name": "Witness", "components": [{"type": "Probe"}]}, {"name": "A", "components": [{"type": "Probe", "count": "five"}]}]})",
+       {},
+       {"scenes/Bad.json: object \"A\", component Probe, field \"count\": expected a whole number, got a text"}},
+      {"wrong member kind",
+       R"({"objects": [{"name": "Witness", "components": [{"type": "Probe"}]}, {"name": "A", "position": [1, 2]}]})",
+       {},
+       {"scenes/Bad.json: object \"A\", field \"position\": expected a list of 3 numbers"}},
+      {"bad enumeration value",
+       R"({"objects": [{"name": "Witness", "components": [{"type": "Probe"}]}, {"name": "A", "components": [{"type": "Kitchen", "fruit": "Banana"}]}]})",
+       {},
+       {"object \"A\", component Kitchen, field \"fruit\": unknown value \"Banana\"; expected one of Apple, Orange, Pomegrade"}},
+      {"bad reference path",
+       R"({"objects": [{"name": "Witness", "components": [{"type": "Probe"}]},
+                      {"name": "Player", "children": [{"name": "Backpack", "components": [{"type": "Kitchen", "target": "Player/Nope"}]}]}]})",
+       {},
+       {"scenes/Bad.json: object \"Player/Backpack\", component Kitchen, field \"target\": no object at path \"Player/Nope\""}},
+      {"reference to a missing component",
+       R"({"objects": [{"name": "Witness", "components": [{"type": "Probe"}]}, {"name": "A", "components": [{"type": "Kitchen", "probe": "Witness#Kitchen"}]}]})",
+       {},
+       {"object \"A\", component Kitchen, field \"probe\": object \"Witness\" has no component Kitchen"}},
+      {"bad reference in a list",
+       R"({"objects": [{"name": "Witness", "components": [{"type": "Probe"}]}, {"name": "A", "components": [{"type": "Kitchen", "targets": ["A", 3]}]}]})",
+       {},
+       {"object \"A\", component Kitchen, field \"targets\": [1]: expected a reference path or null, got a whole number"}},
+      {"unknown asset",
+       R"({"objects": [{"name": "Witness", "components": [{"type": "Probe"}]}, {"name": "A", "components": [{"type": "Kitchen", "mesh": "Teapot"}]}]})",
+       {},
+       {"scenes/Bad.json: object \"A\", component Kitchen, field \"mesh\": unknown mesh \"Teapot\""}},
+      {"missing prefab",
+       R"({"objects": [{"name": "Witness", "components": [{"type": "Probe"}]}, {"name": "Yard", "children": [{"prefab": "Ghost"}]}]})",
+       {},
+       {"scenes/Bad.json: object \"Yard/Ghost\": prefab \"Ghost\" cannot be used", "prefabs/Ghost.json: file not found"}},
+      {"prefab cycle",
+       R"({"objects": [{"name": "Witness", "components": [{"type": "Probe"}]}, {"prefab": "Outer"}]})",
+       {{"Outer", R"({"name": "Outer", "children": [{"prefab": "Inner"}]})"},
+        {"Inner", R"({"name": "Inner", "children": [{"name": "Deep", "children": [{"prefab": "Outer"}]}]})"}},
+       {"prefabs/Inner.json: object \"Inner/Deep/Outer\": prefab cycle: Outer -> Inner -> Outer"}},
+      {"error inside a prefab",
+       R"({"objects": [{"name": "Witness", "components": [{"type": "Probe"}]}, {"prefab": "Crate", "name": "Crate 7"}]})",
+       {{"Crate", R"({"name": "Crate", "children": [{"name": "Lid", "components": [{"type": "Kitchen", "target": "Hinge"}]}]})"}},
+       {"prefabs/Crate.json: object \"Crate 7/Lid\", component Kitchen, field \"target\": no object at path \"Hinge\""}},
+      {"override of a missing object",
+       R"({"objects": [{"name": "Witness", "components": [{"type": "Probe"}]}, {"prefab": "Crate", "overrides": {"Lid": {"active": false}}}]})",
+       {{"Crate", R"({"name": "Crate"})"}},
+       {"scenes/Bad.json: object \"Crate\", field \"overrides\": no object at path \"Lid\" inside the prefab"}},
+      {"override of a missing component",
+       R"({"objects": [{"name": "Witness", "components": [{"type": "Probe"}]}, {"prefab": "Crate", "overrides": {"": {"Kitchen": {"amount": 1}}}}]})",
+       {{"Crate", R"({"name": "Crate"})"}},
+       {"scenes/Bad.json: object \"Crate\": has no component Kitchen to override"}},
+      {"missing template",
+       R"({"objects": [{"name": "Witness", "components": [{"type": "Probe"}]}, {"name": "A", "components": [{"type": "Kitchen", "target": "prefab:Nope"}]}]})",
+       {},
+       {"object \"A\", component Kitchen, field \"target\": no prefab \"Nope\"", "prefabs/Nope.json: file not found"}},
+      {"malformed JSON",
+       "{\n  \"objects\": [\n    {\"name\": }\n  ]\n}",
+       {},
+       {"scenes/Bad.json:3:14: malformed JSON: syntax error"}},
+      {"malformed prefab",
+       R"({"objects": [{"name": "Witness", "components": [{"type": "Probe"}]}, {"prefab": "Broken"}]})",
+       {{"Broken", "{\"name\": \"Broken\",\n \"children\": [}"}},
+       {"scenes/Bad.json: object \"Broken\": prefab \"Broken\" cannot be used", "prefabs/Broken.json:2:15: malformed JSON"}},
+      {"object without a name",
+       R"({"objects": [{"name": "Witness", "components": [{"type": "Probe"}]}, {"name": "A", "children": [{"active": true}]}]})",
+       {},
+       {"scenes/Bad.json: object \"A/children[0]\": an object needs a \"name\" text"}},
+      {"unknown object member",
+       R"({"objects": [{"name": "Witness", "components": [{"type": "Probe"}]}, {"name": "A", "positon": [0, 0, 0]}]})",
+       {},
+       {"scenes/Bad.json: object \"A\": unknown member \"positon\""}},
+      {"every error of the file",
+       R"({"objects": [{"name": "Witness", "components": [{"type": "Probe"}]},
+                      {"name": "A", "components": [{"type": "Probe", "count": 1.5}, {"type": "Kitchen", "target": "Z"}]}]})",
+       {},
+       {"object \"A\", component Probe, field \"count\": expected a whole number, got a number",
+        "object \"A\", component Kitchen, field \"target\": no object at path \"Z\""}},
+  };
+  return cases;
+}
+
+class SceneErrors : public SceneFixture {};
+
+TEST_F(SceneErrors, ABadSceneIsNotLoadedNamesWhereAndLeavesTheCurrentSceneRunning) {
+  WriteScene("Good", R"({"objects": [{"name": "Keeper", "components": [{"type": "Probe", "count": 3}]}]})");
+  ASSERT_TRUE(Load("Good"));
+  world.Advance(0.02f);
+  Object& keeper = Get("Keeper");
+
+  for (const BadScene& bad : BadScenes()) {
+    SCOPED_TRACE(bad.title);
+    WriteScene("Bad", bad.scene);
+    for (const auto& [name, text] : bad.prefabs) WritePrefab(name, text);
+    HookLog().clear();
+    std::string error;
+    EXPECT_FALSE(Load("Bad", &error));
+    for (const std::string& part : bad.expected) EXPECT_THAT(error, HasSubstr(part));
+
+    EXPECT_TRUE(HookLog().empty()) << HookLog().front();
+    world.Advance(0.02f);
+    EXPECT_TRUE(HookLog().empty());
+    ASSERT_EQ(world.roots().size(), 1u);
+    EXPECT_EQ(world.roots()[0], &keeper);
+    EXPECT_EQ(keeper.GetComponent<Probe>()->count, 3);
+    EXPECT_EQ(world.objectCount(), 1u);
+  }
+}
+
+TEST_F(SceneErrors, MalformedJsonPointsAtTheLineAndColumnOfTheMistake) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"{\"objects\": [}", "Bad.json:1:14:"},
+      {"{\n\"objects\": [\n\n   {\"name\": \"A\",, }]}", "Bad.json:4:17:"},
+      {"{\"objects\": []", "Bad.json:1:15:"},
+      {"", "Bad.json:1:1:"},
+  };
+  for (const auto& [text, where] : cases) {
+    SCOPED_TRACE(text);
+    WriteScene("Bad", text);
+    const SceneDocument document = SceneDocument::Load(root, "Bad");
+    ASSERT_EQ(document.errors().size(), 1u);
+    EXPECT_THAT(document.errors()[0], HasSubstr(where));
+  }
+}
+
+TEST_F(SceneErrors, AMissingSceneFileSaysSo) {
+  std::string error;
+  EXPECT_FALSE(Load("Nowhere", &error));
+  EXPECT_THAT(error, HasSubstr("scenes/Nowhere.json: file not found"));
+}
+
+}  // namespace

@@ -1,0 +1,115 @@
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "RenderTestSupport.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/Screen.hpp"
+
+namespace engine {
+namespace {
+
+using test::RenderWorldTest;
+
+class CameraTest : public RenderWorldTest {
+ protected:
+  Camera& MakeCamera(const Vec3& position, const Quat& rotation, const std::string& tag = "MainCamera") {
+    Object& object = world.CreateObject("Camera");
+    object.SetTag(tag);
+    object.transform().SetPositionAndRotation(position, rotation);
+    return object.AddComponent<Camera>();
+  }
+};
+
+struct ScreenCase {
+  const char* name;
+  Vec3 world;
+  Vec3 expected;  // pixels from the bottom left, distance in front
+};
+
+TEST_F(CameraTest, WorldToScreenPointMapsTheViewToBottomLeftPixels) {
+  // Camera at the origin looking along +z; 40 degrees vertical on 1280x720.
+  Camera& camera = MakeCamera(Vec3(0.0f), IdentityRotation());
+  const float halfHeight = 10.0f * std::tan(20.0f * kDegToRad);
+  const float halfWidth = halfHeight * 1280.0f / 720.0f;
+  const ScreenCase cases[] = {
+      {"centre", {0, 0, 10}, {640, 360, 10}},
+      {"top edge", {0, halfHeight, 10}, {640, 720, 10}},
+      {"bottom left corner", {-halfWidth, -halfHeight, 10}, {0, 0, 10}},
+      {"right is +x", {halfWidth / 2, 0, 10}, {960, 360, 10}},
+      {"off screen right", {3 * halfWidth, 0, 10}, {640 + 3 * 640, 360, 10}},
+      {"farther keeps the centre", {0, 0, 150}, {640, 360, 150}},
+  };
+  for (const ScreenCase& c : cases) {
+    const Vec3 screen = camera.WorldToScreenPoint(c.world);
+    EXPECT_NEAR(screen.x, c.expected.x, 0.01f) << c.name;
+    EXPECT_NEAR(screen.y, c.expected.y, 0.01f) << c.name;
+    EXPECT_NEAR(screen.z, c.expected.z, 1e-4f) << c.name;
+  }
+}
+
+TEST_F(CameraTest, PointsBehindTheCameraHaveNegativeDistance) {
+  Camera& camera = MakeCamera(Vec3(0.0f, 0.0f, 5.0f), IdentityRotation());
+  EXPECT_NEAR(camera.WorldToScreenPoint(Vec3(0.0f, 0.0f, 0.0f)).z, -5.0f, 1e-4f);
+  EXPECT_NEAR(camera.WorldToScreenPoint(Vec3(2.0f, 1.0f, 3.0f)).z, -2.0f, 1e-4f);
+  EXPECT_NEAR(camera.WorldToScreenPoint(Vec3(0.0f, 0.0f, 5.0f)).z, 0.0f, 1e-4f);
+}
+
+TEST_F(CameraTest, ALookingDownCameraPutsItsTargetInTheCentreAtItsDistance) {
+  const Vec3 eye(0.0f, 8.0f, -6.0f);
+  Camera& camera = MakeCamera(eye, LookRotation(-eye));
+  const Vec3 screen = camera.WorldToScreenPoint(Vec3(0.0f));
+  EXPECT_NEAR(screen.x, 640.0f, 0.01f);
+  EXPECT_NEAR(screen.y, 360.0f, 0.01f);
+  EXPECT_NEAR(screen.z, 10.0f, 1e-4f);
+  // Up the screen is away from the camera on the ground.
+  EXPECT_GT(camera.WorldToScreenPoint(Vec3(0.0f, 0.0f, 2.0f)).y, 360.0f);
+  EXPECT_GT(camera.WorldToScreenPoint(Vec3(1.0f, 0.0f, 0.0f)).x, 640.0f);
+}
+
+TEST_F(CameraTest, ScreenSizeComesFromTheCameraThenTheScreenServiceThenTheDefault) {
+  Camera& camera = MakeCamera(Vec3(0.0f), IdentityRotation());
+  EXPECT_EQ(camera.screenSize(), Vec2(1280.0f, 720.0f));
+  Screen screen;
+  screen.SetSize({800.0f, 600.0f});
+  world.Provide(screen);
+  EXPECT_NEAR(camera.WorldToScreenPoint(Vec3(0, 0, 10)).x, 400.0f, 0.01f);
+  camera.SetScreenSize({200.0f, 100.0f});
+  EXPECT_NEAR(camera.WorldToScreenPoint(Vec3(0, 0, 10)).y, 50.0f, 0.01f);
+  camera.ClearScreenSize();
+  EXPECT_EQ(camera.screenSize(), Vec2(800.0f, 600.0f));
+}
+
+TEST_F(CameraTest, ScreenPointToRayPassesThroughThePointThatProjectsThere) {
+  Camera& camera = MakeCamera(Vec3(1.0f, 6.0f, -7.0f), LookRotation(Vec3(0.2f, -0.6f, 1.0f)));
+  for (const Vec3& target : {Vec3(0.0f), Vec3(3.0f, 0.0f, 4.0f), Vec3(-2.0f, 1.0f, 2.0f)}) {
+    const Vec3 screen = camera.WorldToScreenPoint(target);
+    const Ray ray = camera.ScreenPointToRay(Vec2(screen));
+    const Vec3 along = ray.origin + ray.direction * glm::dot(target - ray.origin, ray.direction);
+    EXPECT_LT(glm::length(along - target), 1e-3f);
+  }
+}
+
+TEST_F(CameraTest, MainPrefersAnEnabledCameraTaggedMainCamera) {
+  Camera& first = MakeCamera(Vec3(0.0f), IdentityRotation(), "Untagged");
+  EXPECT_EQ(Camera::Main(world), &first);
+  Camera& tagged = MakeCamera(Vec3(1.0f), IdentityRotation(), "MainCamera");
+  EXPECT_EQ(Camera::Main(world), &tagged);
+  tagged.object().SetActive(false);
+  EXPECT_EQ(Camera::Main(world), &first);
+  world.Destroy(first.object());
+  EXPECT_EQ(Camera::Main(world), nullptr);
+}
+
+TEST(CameraWithoutRenderScene, MainWalksTheTree) {
+  World world;
+  Object& parent = world.CreateObject("Rig");
+  Object& child = world.CreateObject("Eye", &parent);
+  child.SetTag("MainCamera");
+  Camera& camera = child.AddComponent<Camera>();
+  world.CreateObject("Other").AddComponent<Camera>();
+  EXPECT_EQ(Camera::Main(world), &camera);
+}
+
+}  // namespace
+}  // namespace engine

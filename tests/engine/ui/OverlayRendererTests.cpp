@@ -1,0 +1,275 @@
+// The overlay drawn into a real window (under Xvfb when there is no display), checked by pixels.
+#include <SDL.h>
+#include <epoxy/gl.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdlib>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "UiTestSupport.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/InputField.hpp"
+#include "engine/ui/Panel.hpp"
+#include "engine/ui/Text.hpp"
+#include "engine/ui/UiSystem.hpp"
+#include "engine/ui/UiTypes.hpp"
+#include "engine/ui/WorldLabel.hpp"
+#include "engine/ui/draw/OverlayRenderer.hpp"
+
+extern char** environ;
+
+namespace engine {
+namespace {
+
+constexpr int kWidth = 320;
+constexpr int kHeight = 240;
+
+// Starts Xvfb when DISPLAY is unset; remembers why windows cannot be made when that fails.
+class DisplayEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    if (std::getenv("DISPLAY") == nullptr) StartXvfb();
+    if (!problem.empty()) return;
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) problem = std::string("SDL cannot open the display: ") + SDL_GetError();
+  }
+  void TearDown() override {
+    if (problem.empty()) SDL_Quit();
+    if (xvfb > 0) {
+      kill(xvfb, SIGTERM);
+      waitpid(xvfb, nullptr, 0);
+    }
+  }
+
+  std::string problem;
+
+ private:
+  void StartXvfb() {
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) {
+      problem = "no DISPLAY, and no pipe to start Xvfb with";
+      return;
+    }
+    // Xvfb picks a free display and writes its number to the pipe.
+    const std::string fd = std::to_string(pipeEnds[1]);
+    char* argv[] = {const_cast<char*>("Xvfb"), const_cast<char*>("-displayfd"), const_cast<char*>(fd.c_str()),
+                    const_cast<char*>("-screen"), const_cast<char*>("0"), const_cast<char*>("640x480x24"),
+                    const_cast<char*>("-nolisten"), const_cast<char*>("tcp"), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    const int spawned = posix_spawnp(&xvfb, "Xvfb", &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeEnds[1]);
+    if (spawned != 0) {
+      xvfb = 0;
+      close(pipeEnds[0]);
+      problem = "no DISPLAY, and Xvfb cannot be started (is the xvfb package installed?)";
+      return;
+    }
+    std::string number;
+    char c;
+    while (read(pipeEnds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(pipeEnds[0]);
+    if (number.empty()) {
+      problem = "no DISPLAY, and Xvfb exited without opening one";
+      return;
+    }
+    setenv("DISPLAY", (":" + number).c_str(), 1);
+  }
+
+  pid_t xvfb = 0;
+};
+
+DisplayEnvironment* display = static_cast<DisplayEnvironment*>(::testing::AddGlobalTestEnvironment(new DisplayEnvironment));
+
+struct Pixel {
+  int r, g, b;
+};
+
+class OverlayRendererTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!display->problem.empty()) GTEST_SKIP() << display->problem;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    window = SDL_CreateWindow("overlay test", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kWidth, kHeight, SDL_WINDOW_OPENGL);
+    if (!window) GTEST_SKIP() << "no OpenGL window on this display: " << SDL_GetError();
+    context = SDL_GL_CreateContext(window);
+    if (!context) GTEST_SKIP() << "no OpenGL 3.3 core context on this display: " << SDL_GetError();
+    SDL_GL_MakeCurrent(window, context);
+
+    RegisterUiAssets(world.assets());
+    world.assets().SetRoot(assets.path);
+    ui.SetScreenSize({kWidth, kHeight});
+  }
+
+  void TearDown() override {
+    renderer.reset();
+    if (context) SDL_GL_DeleteContext(context);
+    if (window) SDL_DestroyWindow(window);
+  }
+
+  void CreateRenderer(const std::filesystem::path& fonts) {
+    std::string error;
+    renderer = OverlayRenderer::Create(window, context, fonts, error);
+    ASSERT_TRUE(renderer) << error;
+  }
+
+  // A red panel with white text, a green image and a blue world label.
+  void BuildScene() {
+    test::WritePng(assets.path / "sprites" / "leaf.png", 4, 4, {0, 255, 0, 255});
+    Object& overlay = world.CreateObject("Overlay");
+    overlay.AddComponent<Canvas>().scaleMode = CanvasScaleMode::ConstantPixelSize;
+    Object& panel = test::MakeElement(world, "Panel", overlay, {20, 20}, {200, 140});
+    panel.AddComponent<Panel>().color = {1, 0, 0, 1};
+    panel.AddComponent<Button>();
+    Object& caption = world.CreateObject("Caption", &panel);
+    caption.AddComponent<RectTransform>().Stretch();
+    auto& text = caption.AddComponent<Text>();
+    text.text = "HI";
+    text.fontSize = 80.0f;
+
+    Object& leaf = test::MakeElement(world, "Leaf", overlay, {240, 20}, {60, 60});
+    std::string error;
+    auto& image = leaf.AddComponent<Image>();
+    image.sprite.name = "leaf";
+    image.sprite.asset = world.assets().Load<Sprite>("leaf", error);
+    ASSERT_TRUE(image.sprite) << error;
+
+    auto& label = world.CreateObject("Sign").AddComponent<WorldLabel>();
+    label.size = {4, 2};
+    label.backgroundColor = {0, 0, 1, 1};
+    label.cornerRadius = 0.0f;
+  }
+
+  void DrawFrame() {
+    glViewport(0, 0, kWidth, kHeight);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    // Ten pixels per unit around (260, 180).
+    renderer->Draw(world, {kWidth, kHeight}, [](Vec3 p) { return Vec3(260 + 10 * p.x, 180 + 10 * p.y, 10 + p.z); });
+    glFinish();
+    pixels.resize(kWidth * kHeight * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    SDL_GL_SwapWindow(window);
+  }
+
+  // Bottom-left origin, like the overlay's rectangles and glReadPixels.
+  Pixel At(int x, int y) const {
+    const unsigned char* p = &pixels[(static_cast<std::size_t>(y) * kWidth + x) * 4];
+    return {p[0], p[1], p[2]};
+  }
+
+  int CountWhite(int x0, int y0, int x1, int y1) const {
+    int count = 0;
+    for (int y = y0; y < y1; ++y) {
+      for (int x = x0; x < x1; ++x) count += At(x, y).r > 200 && At(x, y).g > 200 && At(x, y).b > 200;
+    }
+    return count;
+  }
+
+  test::TempFolder assets;
+  World world;
+  UiSystem ui{world};
+  SDL_Window* window = nullptr;
+  SDL_GLContext context = nullptr;
+  std::unique_ptr<OverlayRenderer> renderer;
+  std::vector<unsigned char> pixels;
+};
+
+void ExpectColor(Pixel actual, Pixel expected, const char* what) {
+  EXPECT_NEAR(actual.r, expected.r, 8) << what;
+  EXPECT_NEAR(actual.g, expected.g, 8) << what;
+  EXPECT_NEAR(actual.b, expected.b, 8) << what;
+}
+
+TEST_F(OverlayRendererTest, DrawsPanelsTextImagesAndLabels) {
+  CreateRenderer(OverlayRenderer::kDefaultFontFolder);
+  BuildScene();
+  DrawFrame();
+  EXPECT_FALSE(renderer->usesBuiltInFont());
+  ExpectColor(At(25, 25), {255, 0, 0}, "panel corner");
+  ExpectColor(At(10, 200), {0, 0, 0}, "empty screen");
+  ExpectColor(At(270, 50), {0, 255, 0}, "image");
+  ExpectColor(At(260, 180), {0, 0, 255}, "world label plate");
+  ExpectColor(At(235, 180), {0, 0, 0}, "beside the plate");
+  EXPECT_GT(CountWhite(60, 50, 180, 130), 300) << "the caption's glyphs";
+  EXPECT_EQ(CountWhite(0, 0, 20, kHeight), 0) << "no text outside the panel";
+
+  // A pressed button darkens its panel.
+  ui.SetPointer(UiSystem::kMousePointer, {25, 25}, true);
+  DrawFrame();
+  ExpectColor(At(25, 25), {199, 0, 0}, "pressed panel");
+}
+
+TEST_F(OverlayRendererTest, MissingFontsFallBackToTheBuiltInFontWithOneWarning) {
+  test::LogCapture log;
+  CreateRenderer(assets.path / "no-fonts-here");
+  EXPECT_TRUE(renderer->usesBuiltInFont());
+  ASSERT_EQ(log.warnings.size(), 1u);
+  EXPECT_NE(log.warnings[0].find("no-fonts-here"), std::string::npos) << log.warnings[0];
+  BuildScene();
+  DrawFrame();
+  EXPECT_GT(CountWhite(60, 50, 180, 130), 100) << "the caption, in the built-in font";
+  EXPECT_EQ(log.warnings.size(), 1u);
+}
+
+SDL_Event KeyDown(SDL_Keycode key) {
+  SDL_Event event{};
+  event.type = SDL_KEYDOWN;
+  event.key.keysym.sym = key;
+  return event;
+}
+
+TEST_F(OverlayRendererTest, EventsReachTheInspectorAndTheSelectedField) {
+  CreateRenderer(OverlayRenderer::kDefaultFontFolder);
+  Object& overlay = world.CreateObject("Overlay");
+  overlay.AddComponent<Canvas>();
+  Object& box = test::MakeElement(world, "Name", overlay, {10, 10}, {200, 40});
+  auto& field = box.AddComponent<InputField>();
+  DrawFrame();
+
+  SDL_Event typed{};
+  typed.type = SDL_TEXTINPUT;
+  std::snprintf(typed.text.text, sizeof(typed.text.text), "%s", "ab");
+  renderer->ProcessEvent(&typed, &ui);
+  EXPECT_EQ(field.text, "") << "nothing is selected yet";
+  field.Select();
+  renderer->ProcessEvent(&typed, &ui);
+  const SDL_Event backspace = KeyDown(SDLK_BACKSPACE);
+  renderer->ProcessEvent(&backspace, &ui);
+  EXPECT_EQ(field.text, "a");
+  const SDL_Event enter = KeyDown(SDLK_RETURN);
+  renderer->ProcessEvent(&enter, &ui);
+  EXPECT_FALSE(field.IsFocused());
+
+  EXPECT_FALSE(renderer->inspectorVisible());
+  const SDL_Event f1 = KeyDown(SDLK_F1);
+  EXPECT_TRUE(renderer->ProcessEvent(&f1, &ui));
+  EXPECT_TRUE(renderer->inspectorVisible());
+  DrawFrame();
+  renderer->ProcessEvent(&f1, &ui);
+  EXPECT_FALSE(renderer->inspectorVisible());
+}
+
+TEST_F(OverlayRendererTest, RejectsMissingWindow) {
+  std::string error;
+  EXPECT_EQ(OverlayRenderer::Create(nullptr, context, OverlayRenderer::kDefaultFontFolder, error), nullptr);
+  EXPECT_NE(error.find("window"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,138 @@
+// Where world labels land on screen for a given projection.
+#include <gtest/gtest.h>
+
+#include "UiTestSupport.hpp"
+#include "engine/ui/UiSystem.hpp"
+#include "engine/ui/WorldLabel.hpp"
+
+namespace engine {
+namespace {
+
+// A pinhole camera: focal length in pixels, principal point (400, 300), z = depth ahead.
+ScreenProjection Pinhole(Vec3 cameraPosition, Quat cameraRotation, float focal = 500.0f) {
+  return [=](Vec3 world) {
+    const Vec3 local = glm::inverse(cameraRotation) * (world - cameraPosition);
+    return Vec3(400.0f + focal * local.x / local.z, 300.0f + focal * local.y / local.z, local.z);
+  };
+}
+
+void ExpectNear(Vec2 actual, Vec2 expected, const char* what) {
+  EXPECT_NEAR(actual.x, expected.x, 0.05f) << what;
+  EXPECT_NEAR(actual.y, expected.y, 0.05f) << what;
+}
+
+class WorldLabelTest : public ::testing::Test {
+ protected:
+  WorldLabel& MakeLabel(Vec3 position) {
+    Object& object = world.CreateObject("Press Panel");
+    object.transform().SetPosition(position);
+    auto& label = object.AddComponent<WorldLabel>();
+    label.size = {2.0f, 1.0f};
+    return label;
+  }
+
+  World world;
+  UiSystem ui{world};
+};
+
+TEST_F(WorldLabelTest, FacingLabelsShrinkWithDistanceWhereverTheyAre) {
+  struct Case {
+    const char* name;
+    Vec3 cameraPosition;
+    float cameraYawDegrees;
+    Vec3 labelPosition;
+    Vec2 center;
+    float pixelsPerUnit;
+  };
+  const Case cases[] = {
+      {"straight ahead", {0, 0, 0}, 0.0f, {0, 0, 10}, {400, 300}, 50.0f},
+      {"off centre", {0, 0, 0}, 0.0f, {5, 2, 10}, {650, 400}, 50.0f},
+      {"twice as far", {0, 0, 0}, 0.0f, {0, 0, 20}, {400, 300}, 25.0f},
+      // Yawed 90 degrees the camera looks along +x.
+      {"turned camera", {1, 1, 1}, 90.0f, {9, 1, 1}, {400, 300}, 62.5f},
+  };
+  for (const Case& c : cases) {
+    WorldLabel& label = MakeLabel(c.labelPosition);
+    const WorldLabelPlacement placement =
+        label.Place(Pinhole(c.cameraPosition, EulerDegrees({0.0f, c.cameraYawDegrees, 0.0f})));
+    ASSERT_TRUE(placement.visible) << c.name;
+    ExpectNear(placement.center, c.center, c.name);
+    EXPECT_NEAR(placement.pixelsPerUnit, c.pixelsPerUnit, 0.05f) << c.name;
+    const Vec2 half = label.size * 0.5f * c.pixelsPerUnit;
+    ExpectNear(placement.corners[0], c.center - half, c.name);
+    ExpectNear(placement.corners[2], c.center + half, c.name);
+    world.Destroy(label.object());
+  }
+}
+
+TEST_F(WorldLabelTest, OffsetDepthAndVisibility) {
+  WorldLabel& label = MakeLabel({0, 0, 10});
+  label.offset = {0, 1, 0};
+  const auto camera = Pinhole({0, 0, 0}, IdentityRotation());
+  const WorldLabelPlacement placement = label.Place(camera);
+  ExpectNear(placement.center, {400, 350}, "raised by its offset");
+  EXPECT_NEAR(placement.depth, 10.0f, 1e-4f);
+
+  label.object().transform().SetPosition({0, 0, -5});
+  EXPECT_FALSE(label.Place(camera).visible) << "behind the camera";
+  EXPECT_FALSE(label.Place(nullptr).visible);
+}
+
+TEST_F(WorldLabelTest, LabelsNotFacingTheCameraLieInTheirObjectsPlane) {
+  WorldLabel& board = MakeLabel({0, 0, 10});
+  board.faceCamera = false;
+  const auto camera = Pinhole({0, 0, 0}, IdentityRotation());
+  // Square to the view it matches the facing placement.
+  WorldLabelPlacement square = board.Place(camera);
+  ASSERT_TRUE(square.visible);
+  ExpectNear(square.corners[0], {350, 275}, "square bottom-left");
+  ExpectNear(square.corners[2], {450, 325}, "square top-right");
+
+  // Turned 60 degrees about +y it looks about half as wide, and its near edge is taller.
+  board.object().transform().SetRotation(EulerDegrees({0, 60, 0}));
+  const WorldLabelPlacement turned = board.Place(camera);
+  ASSERT_TRUE(turned.visible);
+  const float width = std::abs(turned.corners[1].x - turned.corners[0].x);
+  EXPECT_GT(width, 40.0f);
+  EXPECT_LT(width, 60.0f);
+  const float leftHeight = turned.corners[3].y - turned.corners[0].y;
+  const float rightHeight = turned.corners[2].y - turned.corners[1].y;
+  EXPECT_NE(std::round(leftHeight), std::round(rightHeight));
+  EXPECT_LT(turned.pixelsPerUnit, square.pixelsPerUnit);
+}
+
+TEST_F(WorldLabelTest, OrthographicProjectionsKeepOneScale) {
+  WorldLabel& label = MakeLabel({3, 1, 40});
+  const ScreenProjection orthographic = [](Vec3 p) { return Vec3(400 + 100 * p.x, 300 + 100 * p.y, p.z); };
+  const WorldLabelPlacement placement = label.Place(orthographic);
+  ExpectNear(placement.center, {700, 400}, "orthographic");
+  EXPECT_NEAR(placement.pixelsPerUnit, 100.0f, 0.01f);
+}
+
+TEST_F(WorldLabelTest, SpriteAndTextShareThePlate) {
+  WorldLabel& label = MakeLabel({0, 0, 10});
+  label.text = "3/5";
+  EXPECT_EQ(label.TextArea().size, Vec2(1.0f));
+  label.sprite.asset = Sprite::FromPixels("bottle", 1, 1, {255, 255, 255, 255});
+  EXPECT_EQ(label.SpriteArea().size, Vec2(0.5f, 1.0f)) << "a square on the left of a 2:1 plate";
+  EXPECT_EQ(label.TextArea().position, Vec2(0.5f, 0.0f));
+  label.text.clear();
+  EXPECT_EQ(label.SpriteArea().size, Vec2(1.0f));
+
+  const WorldLabelPlacement placement = label.Place(Pinhole({0, 0, 0}, IdentityRotation()));
+  ExpectNear(placement.PointAt({0.5f, 0.5f}), placement.center, "the plate's middle");
+}
+
+TEST_F(WorldLabelTest, TheUiListsActiveLabels) {
+  WorldLabel& first = MakeLabel({0, 0, 1});
+  WorldLabel& second = MakeLabel({0, 0, 2});
+  EXPECT_EQ(ui.Labels().size(), 2u);
+  second.object().SetActive(false);
+  ASSERT_EQ(ui.Labels().size(), 1u);
+  EXPECT_EQ(ui.Labels()[0], &first);
+  world.Destroy(first.object());
+  EXPECT_TRUE(ui.Labels().empty());
+}
+
+}  // namespace
+}  // namespace engine
