@@ -96,6 +96,7 @@ void SaveOnExit(GameServices& services) {
 
 int RunCheckScenes(const Options& options) {
   engine::World scratch;
+  scratch.assets().SetRoot(AssetsRoot(options));
   RegisterAssetLoaders(scratch.assets());
   std::string report;
   const bool ok = engine::CheckAllScenes(scratch, AssetsRoot(options), report);

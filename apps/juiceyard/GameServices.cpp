@@ -1,9 +1,10 @@
 #include "GameServices.hpp"
 
+#include "engine/audio/AudioAssets.hpp"
 #include "engine/audio/AudioTypes.hpp"
 #include "engine/input/InputTypes.hpp"
 #include "engine/physics/PhysicsTypes.hpp"
-#include "engine/render/RenderTypes.hpp"
+#include "engine/render/RenderRegistration.hpp"
 #include "engine/ui/UiTypes.hpp"
 #include "game/GameTypes.hpp"
 
@@ -47,13 +48,14 @@ GameServices::GameServices(const std::filesystem::path& assetsRoot, const std::f
       input(PrepareWorld(world, assetsRoot)),
       physics(world),
       audio(world, withAudioDevice ? engine::AudioMixer::Mode::Device : engine::AudioMixer::Mode::Silent),
-      renderScene(world),
       ui(world),
       scenes(world, assetsRoot) {
   world.Provide(dataFolder);
   world.Provide(preferences);
   world.Provide(statistics);
   world.Provide(haptics);
+  renderScene.Attach(world);
+  haptics.SetRumble([this] { input.Rumble(0.4f, 30); });
 }
 
 GameServices::~GameServices() {

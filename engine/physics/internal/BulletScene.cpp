@@ -218,6 +218,7 @@ void BulletScene::BuildTrigger(ColliderEntry& collider, const btTransform& place
 void BulletScene::Teardown(ObjectEntry& entry) {
   if (!entry.built) return;
   if (entry.body) {
+    WakeBodiesAround(*entry.body);
     if (entry.kind == BodyKind::Dynamic) {
       RemoveDynamic(entry);
       if (entry.rigidbody) SaveMotion(entry);
@@ -228,7 +229,11 @@ void BulletScene::Teardown(ObjectEntry& entry) {
   }
   for (auto& collider : entry.colliders) {
     if (collider->bulletObject) {
-      if (collider->trigger) RemoveTrigger(*collider);
+      if (collider->trigger) {
+        RemoveTrigger(*collider);
+      } else {
+        WakeBodiesAround(*collider->bulletObject);
+      }
       world_->removeCollisionObject(collider->bulletObject.get());
       collider->bulletObject.reset();
     }
@@ -238,6 +243,25 @@ void BulletScene::Teardown(ObjectEntry& entry) {
   entry.parts.clear();
   entry.built = false;
   entry.awake = false;
+}
+
+namespace {
+class WakeBodies : public btBroadphaseAabbCallback {
+ public:
+  bool process(const btBroadphaseProxy* proxy) override {
+    auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (!object->isStaticOrKinematicObject()) object->activate(true);
+    return true;
+  }
+};
+}  // namespace
+
+// Bullet lets a body sleep on in mid-air when what it rested on goes away; wake its neighbours.
+void BulletScene::WakeBodiesAround(const btCollisionObject& object) {
+  const btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+  if (!proxy) return;
+  WakeBodies wake;
+  broadphase_->aabbTest(proxy->m_aabbMin, proxy->m_aabbMax, wake);
 }
 
 void BulletScene::SaveMotion(ObjectEntry& entry) {

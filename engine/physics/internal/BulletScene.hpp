@@ -55,6 +55,7 @@ class BulletScene {
   void BuildStaticColliders(ObjectEntry& entry, const btTransform& placement);
   void BuildTrigger(ColliderEntry& collider, const btTransform& placement);
   void SaveMotion(ObjectEntry& entry);
+  void WakeBodiesAround(const btCollisionObject& object);
   void AddDynamic(ObjectEntry& entry);
   void RemoveDynamic(ObjectEntry& entry);
   void AddTrigger(ColliderEntry& collider);

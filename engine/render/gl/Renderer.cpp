@@ -1,0 +1,341 @@
+#include "engine/render/gl/Renderer.hpp"
+
+#include <epoxy/gl.h>
+#include <stb_image_write.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "engine/core/Log.hpp"
+#include "engine/core/World.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/Mesh.hpp"
+#include "engine/render/RenderScene.hpp"
+#include "engine/render/Screen.hpp"
+#include "engine/render/gl/FrameTarget.hpp"
+#include "engine/render/gl/GpuMeshCache.hpp"
+#include "engine/render/gl/RenderShaders.hpp"
+#include "engine/render/gl/ShaderProgram.hpp"
+
+namespace engine {
+
+namespace {
+static_assert(sizeof(InstanceData) == 96, "the instance attributes read 96-byte records");
+static_assert(sizeof(ShadowBlob) == 24, "the shadow pass reads 24-byte records");
+static_assert(sizeof(ParticleInstance) == 32, "the particle pass reads 32-byte records");
+
+constexpr Vec3 kShadowColor{0.10f, 0.13f, 0.22f};
+constexpr float kFogStart = 0.55f;  // of the far clip distance
+
+const void* Offset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
+
+Vec3 HorizonOf(const Color& sky) { return glm::mix(Vec3(sky), Vec3(1.0f), 0.5f); }
+
+// A vertex array of per-instance records only, for the passes that make their corners in the
+// vertex shader. `layout` lists {components, byte offset} per attribute.
+void MakeInstanceArray(GLuint& array, GLuint& buffer, GLsizei stride, std::initializer_list<std::pair<int, int>> layout) {
+  glGenVertexArrays(1, &array);
+  glGenBuffers(1, &buffer);
+  glBindVertexArray(array);
+  glBindBuffer(GL_ARRAY_BUFFER, buffer);
+  GLuint location = 0;
+  for (const auto& [components, offset] : layout) {
+    glEnableVertexAttribArray(location);
+    glVertexAttribPointer(location, components, GL_FLOAT, GL_FALSE, stride, Offset(static_cast<std::size_t>(offset)));
+    glVertexAttribDivisor(location, 1);
+    ++location;
+  }
+  glBindVertexArray(0);
+}
+
+template <class T>
+void Stream(GLuint buffer, const std::vector<T>& records) {
+  glBindBuffer(GL_ARRAY_BUFFER, buffer);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(records.size() * sizeof(T)), records.data(), GL_STREAM_DRAW);
+}
+}  // namespace
+
+Renderer::Renderer() = default;
+
+Renderer::~Renderer() {
+  glDeleteVertexArrays(1, &emptyVertexArray_);
+  glDeleteVertexArrays(1, &shadowArray_);
+  glDeleteVertexArrays(1, &particleArray_);
+  glDeleteBuffers(1, &instanceBuffer_);
+  glDeleteBuffers(1, &shadowBuffer_);
+  glDeleteBuffers(1, &particleBuffer_);
+}
+
+std::unique_ptr<Renderer> Renderer::Create(const RendererSettings& settings, std::string& error) {
+  std::unique_ptr<Renderer> renderer(new Renderer());
+  if (!renderer->Init(settings, error)) return nullptr;
+  return renderer;
+}
+
+bool Renderer::Init(const RendererSettings& settings, std::string& error) {
+  settings_ = settings;
+  GLint maxSamples = 0;
+  glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+  settings_.samples = std::clamp(settings_.samples, 0, static_cast<int>(maxSamples));
+  using namespace shaders;
+  sky_ = ShaderProgram::Build("sky", kFullScreenVertex, kSkyFragment, error);
+  if (sky_) lit_ = ShaderProgram::Build("lit", kLitVertex, kLitFragment, error);
+  if (lit_) shadow_ = ShaderProgram::Build("shadow", kShadowVertex, kShadowFragment, error);
+  if (shadow_) shadowApply_ = ShaderProgram::Build("shadow apply", kFullScreenVertex, kShadowApplyFragment, error);
+  if (shadowApply_) particle_ = ShaderProgram::Build("particle", kParticleVertex, kParticleFragment, error);
+  if (!particle_) return false;
+  meshes_ = std::make_unique<GpuMeshCache>();
+  frame_ = std::make_unique<FrameTarget>();
+  glGenVertexArrays(1, &emptyVertexArray_);
+  glGenBuffers(1, &instanceBuffer_);
+  MakeInstanceArray(shadowArray_, shadowBuffer_, sizeof(ShadowBlob),
+                    {{4, offsetof(ShadowBlob, center)}, {2, offsetof(ShadowBlob, radii)}});
+  MakeInstanceArray(particleArray_, particleBuffer_, sizeof(ParticleInstance),
+                    {{4, offsetof(ParticleInstance, position)}, {4, offsetof(ParticleInstance, color)}});
+  if (glGetError() != GL_NO_ERROR) {
+    error = "the GL driver refused the renderer's buffers";
+    return false;
+  }
+  return true;
+}
+
+// ---- Frame ----------------------------------------------------------------------------------
+
+void Renderer::Render(World& world, glm::ivec2 drawableSize) {
+  if (auto* screen = world.Find<Screen>()) screen->SetSize(Vec2(drawableSize));
+  const RenderScene* scene = world.Find<RenderScene>();
+  Camera* camera = Camera::Main(world);
+  if (!scene || !camera) {
+    DrawEmpty(camera ? camera->clearColor : DrawView{}.clearColor, drawableSize);
+    return;
+  }
+  list_.Build(*scene, *camera, Vec2(drawableSize));
+  Draw(list_, drawableSize);
+}
+
+bool Renderer::BeginFrame(glm::ivec2 size) {
+  stats_ = {};
+  lastSize_ = glm::max(size, glm::ivec2(1));
+  if (!frame_->Bind(lastSize_, settings_.samples)) {
+    if (settings_.samples == 0 || !frame_->Bind(lastSize_, 0)) {
+      LogError("the GL driver cannot make a " + std::to_string(lastSize_.x) + "x" + std::to_string(lastSize_.y) + " frame");
+      return false;
+    }
+    LogWarning("multisampling is not available at this size; drawing without it");
+    settings_.samples = 0;
+  }
+  glViewport(0, 0, lastSize_.x, lastSize_.y);
+  glDisable(GL_BLEND);
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_TRUE);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  return true;
+}
+
+void Renderer::DrawEmpty(const Color& sky, glm::ivec2 drawableSize) {
+  if (!BeginFrame(drawableSize)) return;
+  glClearColor(sky.r, sky.g, sky.b, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  frame_->PresentToWindow();
+}
+
+void Renderer::Draw(const DrawList& list, glm::ivec2 drawableSize) {
+  if (!BeginFrame(drawableSize)) return;
+  glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+  glClearDepth(1.0);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  DrawSky(list);
+  UploadInstances(list);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CCW);
+  DrawGroups(list, false);
+  DrawShadows(list);
+  DrawGroups(list, true);
+  DrawParticles(list);
+  frame_->PresentToWindow();
+  // Leave plain state for whatever draws next (the overlay).
+  glBindVertexArray(0);
+  glUseProgram(0);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  stats_.instances = list.instanceCount();
+  stats_.shadows = list.shadows().size();
+  stats_.particles = list.particles().size();
+}
+
+// ---- Passes ---------------------------------------------------------------------------------
+
+void Renderer::DrawSky(const DrawList& list) {
+  const DrawView& view = list.view();
+  sky_->Use();
+  ShaderProgram::Set(sky_->Uniform("uInverseViewProjection"), glm::inverse(view.viewProjection));
+  ShaderProgram::Set(sky_->Uniform("uCameraPosition"), view.position);
+  ShaderProgram::Set(sky_->Uniform("uZenith"), Vec3(view.clearColor));
+  ShaderProgram::Set(sky_->Uniform("uHorizon"), HorizonOf(view.clearColor));
+  glBindVertexArray(emptyVertexArray_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++stats_.drawCalls;
+}
+
+// All groups' instances go into one buffer, orphaned each frame so the driver never waits.
+void Renderer::UploadInstances(const DrawList& list) {
+  groupOffsets_.clear();
+  std::size_t total = 0;
+  for (const DrawGroup* group : list.groups()) {
+    groupOffsets_.push_back(total);
+    total += group->instances.size() * sizeof(InstanceData);
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(total), nullptr, GL_STREAM_DRAW);
+  for (std::size_t i = 0; i < list.groups().size(); ++i) {
+    const auto& instances = list.groups()[i]->instances;
+    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(groupOffsets_[i]),
+                    static_cast<GLsizeiptr>(instances.size() * sizeof(InstanceData)), instances.data());
+  }
+}
+
+void Renderer::DrawGroups(const DrawList& list, bool transparent) {
+  const DrawView& view = list.view();
+  const DrawLight& light = list.light();
+  lit_->Use();
+  ShaderProgram::Set(lit_->Uniform("uViewProjection"), view.viewProjection);
+  ShaderProgram::Set(lit_->Uniform("uLightDirection"), light.direction);
+  ShaderProgram::Set(lit_->Uniform("uLightColor"), light.color);
+  ShaderProgram::Set(lit_->Uniform("uAmbient"), light.ambient);
+  ShaderProgram::Set(lit_->Uniform("uCameraPosition"), view.position);
+  ShaderProgram::Set(lit_->Uniform("uFogColor"), HorizonOf(view.clearColor));
+  ShaderProgram::Set(lit_->Uniform("uFogRange"), Vec2(view.farClip * kFogStart, view.farClip));
+  ShaderProgram::Set(lit_->Uniform("uOpaque"), transparent ? 0.0f : 1.0f);
+  if (transparent) {
+    glEnable(GL_BLEND);
+    glBlendEquation(GL_FUNC_ADD);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+  }
+  for (std::size_t i = 0; i < list.groups().size(); ++i) {
+    const DrawGroup& group = *list.groups()[i];
+    if (group.transparent != transparent) continue;
+    const GLsizei indexCount = meshes_->Bind(*group.mesh, instanceBuffer_, groupOffsets_[i]);
+    glDrawElementsInstanced(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(group.instances.size()));
+    ++stats_.drawCalls;
+  }
+  if (transparent) {
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+  }
+}
+
+// Discs gather their darkness in the alpha channel (the darkest wins), then one full-screen pass
+// darkens the frame by it: overlapping casters never stack into a black patch.
+void Renderer::DrawShadows(const DrawList& list) {
+  if (list.shadows().empty()) {
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    return;
+  }
+  Stream(shadowBuffer_, list.shadows());
+  shadow_->Use();
+  ShaderProgram::Set(shadow_->Uniform("uViewProjection"), list.view().viewProjection);
+  glDisable(GL_CULL_FACE);
+  glDepthMask(GL_FALSE);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(-1.0f, -2.0f);
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
+  glEnable(GL_BLEND);
+  glBlendEquation(GL_MAX);
+  glBlendFunc(GL_ONE, GL_ONE);
+  glBindVertexArray(shadowArray_);
+  glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(list.shadows().size()));
+  glDisable(GL_POLYGON_OFFSET_FILL);
+
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glDisable(GL_DEPTH_TEST);
+  glBlendEquation(GL_FUNC_ADD);
+  glBlendFuncSeparate(GL_DST_ALPHA, GL_ONE_MINUS_DST_ALPHA, GL_ONE, GL_ZERO);
+  shadowApply_->Use();
+  ShaderProgram::Set(shadowApply_->Uniform("uShadowColor"), kShadowColor);
+  glBindVertexArray(emptyVertexArray_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  stats_.drawCalls += 2;
+
+  glDisable(GL_BLEND);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_TRUE);
+  glEnable(GL_CULL_FACE);
+}
+
+void Renderer::DrawParticles(const DrawList& list) {
+  if (list.particles().empty()) return;
+  Stream(particleBuffer_, list.particles());
+  particle_->Use();
+  ShaderProgram::Set(particle_->Uniform("uViewProjection"), list.view().viewProjection);
+  ShaderProgram::Set(particle_->Uniform("uCameraRight"), list.view().right);
+  ShaderProgram::Set(particle_->Uniform("uCameraUp"), list.view().up);
+  glDisable(GL_CULL_FACE);
+  glDepthMask(GL_FALSE);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_BLEND);
+  glBlendEquation(GL_FUNC_ADD);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glBindVertexArray(particleArray_);
+  glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(list.particles().size()));
+  ++stats_.drawCalls;
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  glDepthFunc(GL_LESS);
+}
+
+// ---- Reading back ---------------------------------------------------------------------------
+
+RgbaImage Renderer::ReadPixels() const {
+  RgbaImage image;
+  if (lastSize_.x <= 0 || lastSize_.y <= 0) return image;
+  image.width = lastSize_.x;
+  image.height = lastSize_.y;
+  image.pixels.resize(static_cast<std::size_t>(image.width) * image.height * 4);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glReadBuffer(GL_BACK);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
+  for (std::size_t i = 3; i < image.pixels.size(); i += 4) image.pixels[i] = 255;
+  return image;
+}
+
+bool Renderer::SaveScreenshot(const std::filesystem::path& path, std::string& error) const {
+  const RgbaImage image = ReadPixels();
+  if (image.IsEmpty()) {
+    error = "nothing has been drawn yet";
+    return false;
+  }
+  const std::filesystem::path folder = path.parent_path();
+  std::error_code ignored;
+  if (!folder.empty() && !std::filesystem::is_directory(folder, ignored)) {
+    error = "cannot write " + path.string() + ": folder " + folder.string() + " does not exist";
+    return false;
+  }
+  // PNG rows run top to bottom.
+  const std::size_t stride = static_cast<std::size_t>(image.width) * 4;
+  std::vector<std::uint8_t> flipped(image.pixels.size());
+  for (int y = 0; y < image.height; ++y) {
+    std::memcpy(flipped.data() + (image.height - 1 - y) * stride, image.pixels.data() + y * stride, stride);
+  }
+  errno = 0;
+  if (!stbi_write_png(path.string().c_str(), image.width, image.height, 4, flipped.data(), static_cast<int>(stride))) {
+    error = "cannot write " + path.string() + ": " + (errno ? std::strerror(errno) : "the PNG writer failed");
+    return false;
+  }
+  return true;
+}
+
+}  // namespace engine

@@ -265,9 +265,9 @@ TEST_F(OverlayRendererTest, EventsReachTheInspectorAndTheSelectedField) {
   EXPECT_FALSE(renderer->inspectorVisible());
 }
 
-TEST_F(OverlayRendererTest, RejectsMissingWindow) {
+TEST(OverlayRendererSetupTest, RejectsMissingWindow) {
   std::string error;
-  EXPECT_EQ(OverlayRenderer::Create(nullptr, context, OverlayRenderer::kDefaultFontFolder, error), nullptr);
+  EXPECT_EQ(OverlayRenderer::Create(nullptr, nullptr, OverlayRenderer::kDefaultFontFolder, error), nullptr);
   EXPECT_NE(error.find("window"), std::string::npos);
 }
 

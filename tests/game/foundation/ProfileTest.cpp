@@ -66,7 +66,7 @@ TEST(Profile, TextThatIsNotAProfileGivesANewProfileAndKeepsACopy) {
     t.scenes();
     game::Profile& profile = game::Profile::instance();
     EXPECT_EQ(profile.GetJson(), kNewProfile) << bad;
-    ASSERT_EQ(t.warnings.size(), 1u) << bad;
+    ASSERT_EQ(t.warnings.size(), 1u) << bad << ": " << (t.warnings.empty() ? "" : t.warnings.front());
     EXPECT_NE(t.warnings[0].find("prefs.json"), std::string::npos) << t.warnings[0];
     int copies = 0;
     for (const auto& entry : std::filesystem::directory_iterator(t.dataFolder)) {
@@ -94,8 +94,8 @@ TEST(Profile, MoneyHasNoBoundButNeverOverflows) {
   game::Profile profile;
   profile.dollars = 20;
   profile.RemoveDollars(30);
-  EXPECT_EQ(profile.dollars, -20);
-  EXPECT_NE(profile.GetJson().find(R"("dollars":-20)"), std::string::npos);
+  EXPECT_EQ(profile.dollars, -10);
+  EXPECT_NE(profile.GetJson().find(R"("dollars":-10)"), std::string::npos);
   profile.dollars = 2147483647;
   profile.AddDollars(2);
   EXPECT_EQ(profile.dollars, 2147483647);

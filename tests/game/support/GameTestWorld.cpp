@@ -27,6 +27,7 @@ GameTestWorld::GameTestWorld(const std::string& label) {
     if (level != engine::LogLevel::Info) warnings.emplace_back(message);
   });
   world = std::make_unique<engine::World>();
+  WriteBuildList({"Intro"});
 }
 
 GameTestWorld::~GameTestWorld() {

@@ -5,6 +5,7 @@
 #include "engine/core/World.hpp"
 #include "game/util/DestroyAfter.hpp"
 #include "game/util/Extensions.hpp"
+#include "game/foundation/Vocabulary.hpp"
 #include "game/util/Utils.hpp"
 
 namespace {

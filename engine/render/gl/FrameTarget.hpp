@@ -1,0 +1,34 @@
+#pragma once
+// The off-screen frame the renderer draws into: colour with an alpha channel the shadow pass
+// uses as scratch, depth, optional multisampling. Presented by a blit to the window.
+#include <epoxy/gl.h>
+
+#include "engine/core/Math.hpp"
+
+namespace engine {
+
+class FrameTarget {
+ public:
+  FrameTarget() = default;
+  FrameTarget(const FrameTarget&) = delete;
+  FrameTarget& operator=(const FrameTarget&) = delete;
+  ~FrameTarget();
+
+  // Makes the target `size` with `samples` (0 = none) and binds it for drawing. False when the
+  // driver refuses the combination.
+  bool Bind(glm::ivec2 size, int samples);
+  // Copies (and resolves) the frame to the window's back buffer.
+  void PresentToWindow() const;
+  glm::ivec2 size() const { return size_; }
+
+ private:
+  void Release();
+
+  GLuint framebuffer_ = 0;
+  GLuint color_ = 0;
+  GLuint depth_ = 0;
+  glm::ivec2 size_{0};
+  int samples_ = -1;
+};
+
+}  // namespace engine

@@ -1,0 +1,158 @@
+#pragma once
+// GLSL 3.30 sources of the renderer's passes. Attribute locations match GpuMeshCache.
+namespace engine::shaders {
+
+// Full-screen triangle from the vertex index; no buffers.
+inline constexpr const char* kFullScreenVertex = R"(#version 330 core
+out vec2 vNdc;
+void main() {
+  vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  vNdc = corner;
+  gl_Position = vec4(corner, 1.0, 1.0);
+}
+)";
+
+// Sky: the clear colour overhead, paler towards the horizon, by the direction of each pixel.
+inline constexpr const char* kSkyFragment = R"(#version 330 core
+in vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uCameraPosition;
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+out vec4 fragColor;
+void main() {
+  vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
+  vec3 direction = normalize(far.xyz / far.w - uCameraPosition);
+  float up = smoothstep(-0.02, 0.55, direction.y);
+  fragColor = vec4(mix(uHorizon, uZenith, up), 0.0);
+}
+)";
+
+inline constexpr const char* kLitVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+layout(location = 7) in vec4 iColor;
+layout(location = 8) in vec4 iEmission;
+uniform mat4 uViewProjection;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColor;
+out vec4 vEmission;
+void main() {
+  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+  vec4 world = model * vec4(aPosition, 1.0);
+  mat3 m = mat3(model);
+  // The cofactor matrix is the inverse transpose up to scale: right under non-uniform scaling.
+  mat3 cofactor = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
+  vNormal = cofactor * aNormal;
+  vWorld = world.xyz;
+  vColor = aColor * iColor;
+  vEmission = iEmission;
+  gl_Position = uViewProjection * world;
+}
+)";
+
+// One sun, an ambient lifted by a sky-and-ground hemisphere, distance fog into the horizon.
+// Opaque surfaces write alpha 0: the shadow pass gathers its darkness there.
+inline constexpr const char* kLitFragment = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vColor;
+in vec4 vEmission;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uCameraPosition;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+uniform float uOpaque;
+out vec4 fragColor;
+void main() {
+  vec3 base = vColor.rgb;
+  vec3 color;
+  if (vEmission.w > 0.5) {
+    color = base;
+  } else {
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    float sun = max(dot(n, -uLightDirection), 0.0);
+    vec3 hemisphere = mix(vec3(0.78, 0.74, 0.68), vec3(1.04, 1.07, 1.14), n.y * 0.5 + 0.5);
+    color = base * (uAmbient * hemisphere + uLightColor * sun) + vEmission.rgb;
+  }
+  float fog = smoothstep(uFogRange.x, uFogRange.y, distance(vWorld, uCameraPosition));
+  color = mix(color, uFogColor, fog);
+  fragColor = vec4(color, uOpaque > 0.5 ? 0.0 : vColor.a);
+}
+)";
+
+// Blob shadows: flat discs on the ground; only their darkness goes into the alpha channel, the
+// darkest wins where they overlap.
+inline constexpr const char* kShadowVertex = R"(#version 330 core
+layout(location = 0) in vec4 iCenterStrength;
+layout(location = 1) in vec2 iRadii;
+uniform mat4 uViewProjection;
+out vec2 vCorner;
+out float vStrength;
+void main() {
+  vec2 corner = vec2(float(gl_VertexID & 1), float((gl_VertexID >> 1) & 1)) * 2.0 - 1.0;
+  vCorner = corner;
+  vStrength = iCenterStrength.w;
+  vec3 world = iCenterStrength.xyz + vec3(corner.x * iRadii.x, 0.015, corner.y * iRadii.y);
+  gl_Position = uViewProjection * vec4(world, 1.0);
+}
+)";
+
+inline constexpr const char* kShadowFragment = R"(#version 330 core
+in vec2 vCorner;
+in float vStrength;
+out vec4 fragColor;
+void main() {
+  float d = length(vCorner);
+  float darkness = vStrength * (1.0 - smoothstep(0.25, 1.0, d));
+  fragColor = vec4(0.0, 0.0, 0.0, darkness);
+}
+)";
+
+// Darkens the frame by the gathered shadow towards a cool shadow colour; leaves alpha at 1.
+inline constexpr const char* kShadowApplyFragment = R"(#version 330 core
+uniform vec3 uShadowColor;
+out vec4 fragColor;
+void main() { fragColor = vec4(uShadowColor, 1.0); }
+)";
+
+// Particles: camera-facing round discs, a little darker at the rim.
+inline constexpr const char* kParticleVertex = R"(#version 330 core
+layout(location = 0) in vec4 iPositionSize;
+layout(location = 1) in vec4 iColor;
+uniform mat4 uViewProjection;
+uniform vec3 uCameraRight;
+uniform vec3 uCameraUp;
+out vec2 vCorner;
+out vec4 vColor;
+void main() {
+  vec2 corner = vec2(float(gl_VertexID & 1), float((gl_VertexID >> 1) & 1)) * 2.0 - 1.0;
+  vCorner = corner;
+  vColor = iColor;
+  vec3 world = iPositionSize.xyz + (uCameraRight * corner.x + uCameraUp * corner.y) * (iPositionSize.w * 0.5);
+  gl_Position = uViewProjection * vec4(world, 1.0);
+}
+)";
+
+inline constexpr const char* kParticleFragment = R"(#version 330 core
+in vec2 vCorner;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+  float d = length(vCorner);
+  float alpha = vColor.a * (1.0 - smoothstep(0.75, 1.0, d));
+  if (alpha < 0.01) discard;
+  fragColor = vec4(vColor.rgb * mix(1.0, 0.82, d * d), alpha);
+}
+)";
+
+}  // namespace engine::shaders
