@@ -18,6 +18,15 @@ std::string GlString(GLenum name) {
   return text ? text : "?";
 }
 
+// SDL falls back to its off-screen driver when no display answers; that is no window to show,
+// unless someone asked for exactly that driver.
+bool IsUnrequestedOffscreenDriver() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || (SDL_strcmp(driver, "offscreen") != 0 && SDL_strcmp(driver, "dummy") != 0)) return false;
+  const char* requested = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  return !requested || SDL_strcasecmp(requested, driver) != 0;
+}
+
 void RequestCoreContext() {
   SDL_GL_ResetAttributes();
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -33,6 +42,11 @@ void RequestCoreContext() {
 std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::string& error) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = "cannot open a display: " + SdlError();
+    return nullptr;
+  }
+  if (IsUnrequestedOffscreenDriver()) {
+    error = "cannot open a display: no X11 or Wayland display answers (is DISPLAY set?)";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
   std::unique_ptr<Window> window(new Window());

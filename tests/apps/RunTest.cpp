@@ -1,0 +1,193 @@
+// The juiceyard executable as a player or CI runs it: exit codes, the stored profile, the dump.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kNewProfileAfterOneStart =
+    R"({"level":1,"dollars":0,"gamesPlayed":1,"activeSkin":0,"settings":{"isMusicEnabled":true,"useVibrations":true,"displayAds":true},"skins":[0],"backpackLevel":1,"maxBackpackLevel":3})";
+
+struct Result {
+  int exitCode = -1;
+  std::string output;
+};
+
+std::string Quote(const std::string& text) { return "'" + text + "'"; }
+
+Result RunGame(const std::string& arguments) {
+  const std::string command = std::string(JY_GAME_BINARY) + " " + arguments + " 2>&1";
+  Result result;
+  FILE* pipe = popen(command.c_str(), "r");
+  char buffer[4096];
+  while (std::fgets(buffer, sizeof buffer, pipe)) result.output += buffer;
+  const int status = pclose(pipe);
+  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return result;
+}
+
+std::string ReadFile(const fs::path& file) {
+  std::ifstream in(file);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string StoredProfile(const fs::path& dataDir) {
+  const auto prefs = nlohmann::json::parse(ReadFile(dataDir / "prefs.json"), nullptr, false);
+  return prefs.is_object() && prefs.contains("Brixo_Profile_1") ? prefs["Brixo_Profile_1"].get<std::string>() : "";
+}
+
+class RunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root = fs::temp_directory_path() / ("juiceyard-run-" + std::to_string(::getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(root);
+    fs::create_directories(root);
+    data = root / "data";
+  }
+  void TearDown() override { fs::remove_all(root); }
+  std::string Common() const { return "--headless --data-dir " + Quote(data.string()) + " --assets " + Quote(JY_ASSETS_DIR); }
+  // A copy of the shipped assets to break.
+  fs::path CopyAssets() {
+    const fs::path copy = root / "assets";
+    fs::copy(JY_ASSETS_DIR, copy, fs::copy_options::recursive);
+    return copy;
+  }
+  fs::path root, data;
+};
+
+TEST_F(RunTest, FirstRunStoresTheNewProfileAndDumpsTheLevel) {
+  const fs::path dump = root / "dump.json";
+  const Result run = RunGame(Common() + " --seconds 3 --dump-scene " + Quote(dump.string()));
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_NE(run.output.find("scene \"Level 1\" loaded"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("level 1 started"), std::string::npos) << run.output;
+  EXPECT_EQ(StoredProfile(data), kNewProfileAfterOneStart);
+  const auto events = ReadFile(data / "events.jsonl");
+  EXPECT_NE(events.find(R"("event":"game_started","args":{"level":"1"})"), std::string::npos) << events;
+  const auto dumped = nlohmann::json::parse(ReadFile(dump));
+  EXPECT_EQ(dumped["scene"], "Level 1");
+  EXPECT_EQ(dumped["profile"]["gamesPlayed"], 1);
+  bool hasLevel = false;
+  for (const auto& object : dumped["objects"]) hasLevel |= object["components"].contains("Level");
+  EXPECT_TRUE(hasLevel);
+}
+
+TEST_F(RunTest, ARunShorterThanASecondStillSavesAtExit) {
+  const Result run = RunGame(Common() + " --frames 20");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_EQ(StoredProfile(data), kNewProfileAfterOneStart);
+}
+
+TEST_F(RunTest, SecondRunCountsAnotherStart) {
+  ASSERT_EQ(RunGame(Common() + " --frames 20").exitCode, 0);
+  ASSERT_EQ(RunGame(Common() + " --frames 20").exitCode, 0);
+  EXPECT_NE(StoredProfile(data).find(R"("gamesPlayed":2)"), std::string::npos);
+  EXPECT_NE(StoredProfile(data).find(R"("skins":[0])"), std::string::npos);
+}
+
+TEST_F(RunTest, TerminationIsAnOrderlyExitThatSaves) {
+  const std::string command = std::string(JY_GAME_BINARY);
+  const pid_t child = fork();
+  if (child == 0) {
+    const std::string dataArg = data.string();
+    execl(command.c_str(), command.c_str(), "--headless", "--seconds", "100000", "--data-dir", dataArg.c_str(),
+          "--assets", JY_ASSETS_DIR, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  // Wait until the level has started, well inside the first second of game time is not
+  // guaranteed in wall time, so poll for the event log.
+  for (int i = 0; i < 200 && ReadFile(data / "events.jsonl").find("game_started") == std::string::npos; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  kill(child, SIGTERM);
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_NE(StoredProfile(data).find(R"("gamesPlayed":1)"), std::string::npos);
+}
+
+TEST_F(RunTest, UnknownOptionShowsUsageAndExitsWithTwo) {
+  const Result run = RunGame("--frobnicate");
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_NE(run.output.find("usage: juiceyard"), std::string::npos);
+  EXPECT_NE(run.output.find("--frobnicate"), std::string::npos);
+}
+
+TEST_F(RunTest, HelpAndVersion) {
+  EXPECT_EQ(RunGame("--help").exitCode, 0);
+  const Result version = RunGame("--version");
+  EXPECT_EQ(version.exitCode, 0);
+  EXPECT_NE(version.output.find("juiceyard"), std::string::npos);
+}
+
+TEST_F(RunTest, ShippedScenesPassTheCheckAndABrokenCopyFailsNamingTheProblem) {
+  const Result good = RunGame("--check-scenes --assets " + Quote(JY_ASSETS_DIR));
+  EXPECT_EQ(good.exitCode, 0) << good.output;
+  const fs::path broken = CopyAssets();
+  std::string level = ReadFile(broken / "scenes" / "Level 2.json");
+  level.replace(level.find("\"GameManager\""), 13, "\"GameManagr\"");
+  std::ofstream(broken / "scenes" / "Level 2.json") << level;
+  const Result bad = RunGame("--check-scenes --assets " + Quote(broken.string()));
+  EXPECT_NE(bad.exitCode, 0);
+  EXPECT_NE(bad.output.find("Level 2.json"), std::string::npos) << bad.output;
+  EXPECT_NE(bad.output.find("GameManagr"), std::string::npos) << bad.output;
+}
+
+TEST_F(RunTest, ABrokenLevelStopsTheRunAndLeavesTheProfileExactlyAsItWas) {
+  const fs::path broken = CopyAssets();
+  std::string level = ReadFile(broken / "scenes" / "Level 1.json");
+  level.replace(level.find("\"Yard/Ground#MeshRenderer\""), 26, "\"Yard/Nowhere#MeshRenderer\"");
+  std::ofstream(broken / "scenes" / "Level 1.json") << level;
+  fs::create_directories(data);
+  const std::string stored = R"({"Brixo_Profile_1": "{\"level\":1,\"dollars\":5}"})";
+  std::ofstream(data / "prefs.json") << stored;
+  const Result run = RunGame("--headless --seconds 3 --data-dir " + Quote(data.string()) + " --assets " + Quote(broken.string()));
+  EXPECT_NE(run.exitCode, 0);
+  EXPECT_NE(run.output.find("Level 1.json"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("Yard/Nowhere"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("ground"), std::string::npos) << run.output;
+  EXPECT_EQ(ReadFile(data / "prefs.json"), stored);
+}
+
+TEST_F(RunTest, AnUnreadablePreferencesFileIsMovedAsideAndPlayGoesOn) {
+  fs::create_directories(data);
+  std::ofstream(data / "prefs.json") << "{ not json";
+  const Result run = RunGame(Common() + " --frames 20");
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_NE(run.output.find("prefs.json"), std::string::npos);
+  int asides = 0;
+  for (const auto& entry : fs::directory_iterator(data)) {
+    if (entry.path().filename().string().rfind("prefs.json.corrupt-", 0) == 0) {
+      ++asides;
+      EXPECT_EQ(ReadFile(entry.path()), "{ not json");
+    }
+  }
+  EXPECT_EQ(asides, 1);
+  EXPECT_EQ(StoredProfile(data), kNewProfileAfterOneStart);
+}
+
+TEST_F(RunTest, SameSeedSameDump) {
+  const fs::path first = root / "first.json", second = root / "second.json";
+  ASSERT_EQ(RunGame(Common() + " --seed 5 --frames 90 --dump-scene " + Quote(first.string())).exitCode, 0);
+  fs::remove_all(data);
+  ASSERT_EQ(RunGame(Common() + " --seed 5 --frames 90 --dump-scene " + Quote(second.string())).exitCode, 0);
+  EXPECT_EQ(ReadFile(first), ReadFile(second));
+}
+
+}  // namespace
