@@ -17,6 +17,7 @@ namespace {
 constexpr float kShadowDarkness = 0.42f;
 constexpr float kShadowFadeHeight = 4.0f;  // a caster this far above the ground casts nothing
 constexpr float kGroundSlack = 0.05f;
+constexpr float kShadowSunShift = 0.35f;  // of the caster's top height, along the sun's slope
 constexpr std::size_t kMaxParticles = 20000;
 
 // The axis-aligned half sizes of a box of half sizes `extents` after `model`.
@@ -121,10 +122,13 @@ void DrawList::GatherRenderers(const RenderScene& scene) {
   }
 }
 
-// Each caster darkens the highest ground below it, fainter and wider the higher it floats.
-// Without any ground in the scene the ground is taken to be y = 0.
+// Each caster darkens the highest ground below it, fainter and wider the higher it floats, and
+// nudged away from the sun so tall things read as standing in light. Without any ground in the
+// scene the ground is taken to be y = 0.
 void DrawList::PlaceShadows() {
   shadows_.clear();
+  const Vec3& sun = light_.direction;
+  const Vec2 sunSlope = Vec2(sun.x, sun.z) / std::max(-sun.y, 0.5f);
   for (const Caster& caster : casters_) {
     const float bottom = caster.center.y - caster.extents.y;
     float groundHeight = grounds_.empty() ? 0.0f : -1e30f;
@@ -137,8 +141,9 @@ void DrawList::PlaceShadows() {
     const float height = std::max(bottom - groundHeight, 0.0f);
     const float strength = kShadowDarkness * std::clamp(1.0f - height / kShadowFadeHeight, 0.0f, 1.0f);
     if (strength < 0.02f) continue;
-    const Vec2 radii = glm::max(Vec2(caster.extents.x, caster.extents.z) * (1.1f + 0.15f * height), Vec2(0.05f));
-    const Vec3 center{caster.center.x, groundHeight, caster.center.z};
+    const Vec2 radii = glm::max(Vec2(caster.extents.x, caster.extents.z) * (1.3f + 0.15f * height), Vec2(0.05f));
+    const Vec2 away = sunSlope * ((height + caster.extents.y) * kShadowSunShift);
+    const Vec3 center{caster.center.x + away.x, groundHeight, caster.center.z + away.y};
     if (!IsVisible(center, std::max(radii.x, radii.y))) continue;
     shadows_.push_back({center, strength, radii});
   }

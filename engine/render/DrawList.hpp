@@ -56,8 +56,8 @@ struct DrawView {
 
 struct DrawLight {
   Vec3 direction{0.0f, -1.0f, 0.0f};  // the way the light travels
-  Vec3 color{0.85f};                  // colour times intensity
-  Vec3 ambient{0.58f, 0.62f, 0.70f};
+  Vec3 color{0.5f};                   // colour times intensity
+  Vec3 ambient{0.56f, 0.59f, 0.66f};
 };
 
 class DrawList {

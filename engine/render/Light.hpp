@@ -24,8 +24,8 @@ class Light : public Component {
 
   // Fields
   Color color{1.0f, 0.97f, 0.90f, 1.0f};
-  float intensity = 0.85f;
-  Color ambientColor{0.58f, 0.62f, 0.70f, 1.0f};
+  float intensity = 0.5f;
+  Color ambientColor{0.56f, 0.59f, 0.66f, 1.0f};
 
  private:
   friend class RenderScene;

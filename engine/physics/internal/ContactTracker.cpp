@@ -19,17 +19,15 @@ void ContactTracker::Update(btDispatcher& dispatcher, EventQueue& events) {
     const btCollisionObject& body1 = *manifold.getBody1();
     // Triggers report overlaps, not contacts.
     if (!body0.hasContactResponse() || !body1.hasContactResponse()) continue;
-    int deepest = 0;
-    for (int j = 1; j < points; ++j) {
-      if (manifold.getContactPoint(j).getDistance() < manifold.getContactPoint(deepest).getDistance()) deepest = j;
-    }
-    const btManifoldPoint& point = manifold.getContactPoint(deepest);
-    ColliderEntry* a = BulletScene::ColliderOf(body0, point.m_index0);
-    ColliderEntry* b = BulletScene::ColliderOf(body1, point.m_index1);
+    // One manifold holds one pair of (compound child) shapes, so any point names the colliders.
+    const btManifoldPoint& first = manifold.getContactPoint(0);
+    ColliderEntry* a = BulletScene::ColliderOf(body0, first.m_index0);
+    ColliderEntry* b = BulletScene::ColliderOf(body1, first.m_index1);
     if (!a || !b || a->owner == b->owner) continue;
     if (b->serial < a->serial) std::swap(a, b);
     const std::uint64_t key = (static_cast<std::uint64_t>(a->serial) << 32) | b->serial;
-    if (point.getDistance() > kTouchDistance && !WasTouching(key)) continue;
+    // Pairs already touching stay so while any point is kept; only new ones need a close point.
+    if (!HasPointWithin(manifold, kTouchDistance) && !WasTouching(key)) continue;
     current_.push_back(Touch{key, a, b});
   }
   std::sort(current_.begin(), current_.end(), [](const Touch& x, const Touch& y) { return x.key < y.key; });
@@ -41,6 +39,13 @@ void ContactTracker::Update(btDispatcher& dispatcher, EventQueue& events) {
     if (!WasTouching(touch.key)) events.Push(EventQueue::Kind::Contact, *touch.first, *touch.second);
   }
   touching_.swap(next_);
+}
+
+bool ContactTracker::HasPointWithin(const btPersistentManifold& manifold, float distance) {
+  for (int j = 0; j < manifold.getNumContacts(); ++j) {
+    if (manifold.getContactPoint(j).getDistance() <= distance) return true;
+  }
+  return false;
 }
 
 bool ContactTracker::WasTouching(std::uint64_t key) const {

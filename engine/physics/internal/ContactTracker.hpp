@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <BulletCollision/BroadphaseCollision/btDispatcher.h>
+#include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
 
 namespace engine::internal {
 
@@ -30,6 +31,7 @@ class ContactTracker {
     ColliderEntry* second;
   };
   bool WasTouching(std::uint64_t key) const;
+  static bool HasPointWithin(const btPersistentManifold& manifold, float distance);
 
   std::vector<Touch> current_;
   std::vector<std::uint64_t> touching_;  // sorted

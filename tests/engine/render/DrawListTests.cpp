@@ -97,8 +97,16 @@ TEST_F(DrawListTest, CastersGetASoftShadowOnTheGroundBelowThem) {
   ASSERT_EQ(list.shadows().size(), 2u);
   const ShadowBlob& resting = list.shadows()[0];
   const ShadowBlob& floating = list.shadows()[1];
-  EXPECT_EQ(resting.center, Vec3(0, 0.5f, 0));
-  EXPECT_EQ(floating.center, Vec3(3, 0.5f, 0));
+  EXPECT_EQ(resting.center.y, 0.5f);
+  EXPECT_EQ(floating.center.y, 0.5f);
+  // Below the caster, nudged a little away from the sun; the higher, the further.
+  const Vec2 sunward = -Vec2(list.light().direction.x, list.light().direction.z);
+  const Vec2 restingShift = Vec2(resting.center.x, resting.center.z);
+  const Vec2 floatingShift = Vec2(floating.center.x - 3.0f, floating.center.z);
+  EXPECT_LT(glm::dot(restingShift, sunward), 0.0f);
+  EXPECT_LT(glm::length(restingShift), 0.3f);
+  EXPECT_GT(glm::length(floatingShift), glm::length(restingShift));
+  EXPECT_LT(glm::length(floatingShift), 1.5f);
   EXPECT_GT(resting.strength, floating.strength);
   EXPECT_GT(floating.radii.x, 0.5f) << "higher casters spread wider";
   EXPECT_GE(resting.radii.x, 0.5f);

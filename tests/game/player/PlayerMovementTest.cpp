@@ -136,7 +136,6 @@ TEST_F(Avatar, StandingStillTheStateFollowsBottlesAndTheTargetBush) {
     body().SetRotation(engine::IdentityRotation());
     controller->targetBush = c.target ? engine::Handle<game::Bush>(bush) : nullptr;
     ShowCarryBox(c.bottles);
-    t.Get("Bush/Fruits").SetActive(true);
     if (!c.fruitLeft) {
       for (engine::Object* fruit : std::vector<engine::Object*>(t.Get("Bush/Fruits").children())) fruit->SetParent(nullptr);
     }
