@@ -69,7 +69,7 @@ BulletScene::BulletScene()
       world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                        configuration_.get())) {
   // Ghost objects track their broadphase pairs whatever the other side's body type.
-  broadphase_->getOverlappingPairCache()->setInternalGhostPairCallback(ghostPairs_.get());
+//X
   // Static colliders get their boxes refreshed when they are moved, not every step.
   world_->setForceUpdateAllAabbs(false);
   world_->setGravity(ToBullet(gravity_));
@@ -153,6 +153,7 @@ void BulletScene::BuildBody(ObjectEntry& entry, const btTransform& placement) {
   btRigidBody& body = *entry.body;
   body.setUserPointer(&entry);
   body.setUserIndex(kBodyObject);
+  body.setUserIndex2(entry.parts.size() == 1 && !entry.bodyShape ? static_cast<int>(entry.parts.front()->serial) : -1);
 
   int group = kinematic ? kKinematicGroup : kDynamicGroup;
   int mask = kinematic ? kKinematicMask : kDynamicMask;
@@ -195,6 +196,7 @@ void BulletScene::BuildStaticColliders(ObjectEntry& entry, const btTransform& pl
     object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
     object->setUserPointer(part);
     object->setUserIndex(kColliderObject);
+    object->setUserIndex2(static_cast<int>(part->serial));
     world_->addCollisionObject(object.get(), kStaticGroup, kStaticMask);
     object->setActivationState(ISLAND_SLEEPING);
     part->bulletObject = std::move(object);
@@ -208,6 +210,7 @@ void BulletScene::BuildTrigger(ColliderEntry& collider, const btTransform& place
   ghost->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE);
   ghost->setUserPointer(&collider);
   ghost->setUserIndex(kColliderObject);
+  ghost->setUserIndex2(static_cast<int>(collider.serial));
   world_->addCollisionObject(ghost.get(), kTriggerGroup, kTriggerMask);
   // Awake for good, so its pairs reach the narrow phase even against resting bodies.
   ghost->setActivationState(DISABLE_DEACTIVATION);
@@ -342,6 +345,12 @@ ColliderEntry* BulletScene::ColliderOf(const btCollisionObject& object, int chil
     return entry->parts[static_cast<std::size_t>(childIndex)];
   }
   return entry->parts.front();
+}
+
+std::uint32_t BulletScene::SerialOf(const btCollisionObject& object, int childIndex) {
+  if (object.getUserIndex2() >= 0) return static_cast<std::uint32_t>(object.getUserIndex2());
+  const ColliderEntry* collider = ColliderOf(object, childIndex);
+  return collider ? collider->serial : 0;
 }
 
 void BulletScene::AddDynamic(ObjectEntry& entry) {

@@ -6,6 +6,7 @@
 // dynamic bodies and triggers; triggers meet everything but triggers. So static/static,
 // kinematic/static, kinematic/kinematic and trigger/trigger pairs never reach the narrow phase.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -49,6 +50,8 @@ class BulletScene {
   std::size_t objectCount() const { return static_cast<std::size_t>(world_->getNumCollisionObjects()); }
   // The collider a Bullet object stands for; childIndex picks the part of a compound body.
   static ColliderEntry* ColliderOf(const btCollisionObject& object, int childIndex);
+  // Its serial, without a look at the entries when the object stands for one collider; 0: none.
+  static std::uint32_t SerialOf(const btCollisionObject& object, int childIndex);
 
  private:
   void BuildBody(ObjectEntry& entry, const btTransform& placement);

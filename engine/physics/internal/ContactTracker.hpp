@@ -27,11 +27,10 @@ class ContactTracker {
  private:
   struct Touch {
     std::uint64_t key;  // lower serial, then higher: the delivery order
-    ColliderEntry* first;
-    ColliderEntry* second;
+    const btPersistentManifold* manifold;
+    bool close;  // a point within kTouchDistance
   };
-  bool WasTouching(std::uint64_t key) const;
-  static bool HasPointWithin(const btPersistentManifold& manifold, float distance);
+  void Begin(const btPersistentManifold& manifold, EventQueue& events);
 
   std::vector<Touch> current_;
   std::vector<std::uint64_t> touching_;  // sorted

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <cstdlib>
 
 #include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
@@ -146,18 +147,20 @@ void Renderer::Draw(const DrawList& list, glm::ivec2 drawableSize) {
   glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
   glClearDepth(1.0);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  DrawSky(list);
+  static const char* skip = std::getenv("JY_SKIP");
+  auto on = [](const char* pass) { return !skip || !std::strstr(skip, pass); };
+  if (on("sky")) DrawSky(list);
   UploadInstances(list);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   glFrontFace(GL_CCW);
-  DrawGroups(list, false);
-  DrawShadows(list);
-  DrawGroups(list, true);
-  DrawParticles(list);
-  frame_->PresentToWindow();
+  if (on("opaque")) DrawGroups(list, false);
+  if (on("shadow")) DrawShadows(list);
+  if (on("transparent")) DrawGroups(list, true);
+  if (on("particle")) DrawParticles(list);
+  if (on("present")) frame_->PresentToWindow();
   // Leave plain state for whatever draws next (the overlay).
   glBindVertexArray(0);
   glUseProgram(0);

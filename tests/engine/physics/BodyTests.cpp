@@ -303,6 +303,17 @@ TEST(BodyTest, PhysicsWorldGoneBeforeItsObjectsLeavesThemWorking) {
   world.StepPhysics();
 }
 
+TEST(BodyTest, WorldGoneBeforeItsPhysicsWorldIsNoticed) {
+  auto world = std::make_unique<World>();
+  auto physics = std::make_unique<PhysicsWorld>(*world);
+  Object& ball = world->CreateObject("Ball");
+  ball.AddComponent<SphereCollider>().isTrigger = true;
+  ball.AddComponent<Rigidbody>();
+  world->StepPhysics();
+  world.reset();
+  physics.reset();
+}
+
 // The same scene stepped twice gives bit-identical placements and the same events.
 struct RunRecord {
   std::vector<float> numbers;

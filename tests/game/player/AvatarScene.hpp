@@ -7,7 +7,7 @@ namespace testing_support {
 
 inline std::string AvatarScene(const std::string& extraObjects = "") {
   return R"({"objects": [
-    {"name": "Game", "components": [{"type": "Level"}]},
+    {"name": "Game", "components": [{"type": "Level", "bottleCosts": [{"type": "Orange", "amount": 5}]}]},
     {"name": "Camera", "tag": "MainCamera", "position": [0, 10, -8], "rotation": [50, 0, 0], "components": [{"type": "Camera"}]},
     {"name": "Templates", "active": false, "children": [{"name": "Keys", "components": [{"type": "Keyboard"}]}]},
     {"name": "Controllers", "components": [{"type": "ControllerManager", "controllers": ["Templates/Keys", "Templates/Keys"]}]},
@@ -28,7 +28,7 @@ inline std::string AvatarScene(const std::string& extraObjects = "") {
      "children": [
       {"name": "Katana"},
       {"name": "CarryBox", "components": [{"type": "CarryBox", "box": "Player/CarryBox/Box", "content": "Player/CarryBox/Content#Transform"}],
-       "children": [{"name": "Box"}, {"name": "Content", "children": [
+       "children": [{"name": "Box", "active": false}, {"name": "Content", "children": [
          {"name": "Slot 1", "components": [{"type": "BottlePlaceholder"}]},
          {"name": "Slot 2", "components": [{"type": "BottlePlaceholder"}]}]}]}]})" +
          (extraObjects.empty() ? std::string() : ",\n" + extraObjects) + "]}";

@@ -34,7 +34,7 @@ std::string BackpackScene(int slots) {
              R"(", "components": [{"type": "BackpackBox"}], "children": [{"name": "Crate"}, )" + children + "]}";
   }
   return R"({"objects": [
-    {"name": "Game", "components": [{"type": "Level"}]},
+    {"name": "Game", "components": [{"type": "Level", "bottleCosts": [{"type": "Orange", "amount": 5}]}]},
     {"name": "Camera", "tag": "MainCamera", "position": [0, 10, -8], "rotation": [50, 20, 0], "components": [{"type": "Camera"}]},
     {"name": "Player", "components": [{"type": "Player", "look": "Player#PlayerLook", "backpack": "Player/Backpack"},
                                       {"type": "PlayerLook", "player": "Player"}],
@@ -53,6 +53,7 @@ class Backpack : public ::testing::Test {
     ASSERT_TRUE(t.LoadScene("Test", BackpackScene(slots)));
     backpack = t.Get("Player/Backpack").GetComponent<game::PlayerBackpack>();
     ASSERT_NE(backpack, nullptr);
+    t.Frames(1, 0.0f);  // onBegin
   }
   game::BackpackBox& Box(int n) { return *backpack->boxes.at(static_cast<std::size_t>(n - 1)); }
   game::FruitSlot& SlotOf(int box, int slot) { return *Box(box).slots.at(static_cast<std::size_t>(slot - 1)); }

@@ -7,6 +7,7 @@
 
 #include "AvatarScene.hpp"
 #include "PlayerTestWorld.hpp"
+#include "engine/audio/AudioSource.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/physics/Collider.hpp"
 #include "game/GameTypes.hpp"
@@ -121,14 +122,12 @@ TEST_F(Interaction, ABareOrDestroyedTargetStillGetsStruckOnlyWhileItLives) {
 TEST_F(Interaction, TheKatanaShowsOnlyWithoutBottlesAndBeforeCompletion) {
   Load();
   engine::Object& katana = t.Get("Player/Katana");
-  engine::Object& rack = t.Get("Player/CarryBox/Box");
-  t.Frames(1);
-  EXPECT_TRUE(katana.activeSelf());
-  rack.SetActive(true);
-  interaction->onFrame();
+  auto& slot = *player->carryBox->placeholders.at(0);
+  slot.type = game::EFruitType::Orange;  // claimed: the rack shows
+  t.Frames(2);
   EXPECT_FALSE(katana.activeSelf()) << "hidden while bottles are carried";
-  rack.SetActive(false);
-  interaction->onFrame();
+  slot.type = game::EFruitType::Empty;
+  t.Frames(2);
   EXPECT_TRUE(katana.activeSelf());
   game::Level::singleton->isCompleted = true;
   t.Frames(1);

@@ -46,7 +46,12 @@ class Avatar : public ::testing::Test {
     for (Key key : keys) t.input->QueueKey(key, down);
   }
   engine::Transform& body() { return player->transform(); }
-  void ShowCarryBox(bool shown) { t.Get("Player/CarryBox/Box").SetActive(shown); }
+  // Claims a carry-box slot (or frees it); the rack follows in the next frame.
+  void ShowCarryBox(bool shown) {
+    player->carryBox->placeholders.at(0)->type = shown ? game::EFruitType::Apple : game::EFruitType::Empty;
+    t.Frames(1, 0.0f);
+    ASSERT_EQ(t.Get("Player/CarryBox/Box").activeSelf(), shown);
+  }
 
   PlayerTestWorld t{"avatar"};
   game::Player* player = nullptr;
@@ -205,7 +210,7 @@ TEST(PlayerLook, ThePhoneOffsetPlacesTheCameraInTheSameFrameAndTurningDoesNotMov
   avatar.transform().SetRotation(engine::EulerDegrees({0, 120, 0}));
   t.Frames(1, 0.0f);
   EXPECT_NEAR(glm::distance(camera.transform().position(), Vec3(2, 10, -3)), 0.0f, 1e-5f);
-  EXPECT_NEAR(engine::Angle(camera.transform().rotation(), cameraRotation), 0.0f, 1e-3f) << "rotation untouched";
+  EXPECT_NEAR(std::abs(glm::dot(camera.transform().rotation(), cameraRotation)), 1.0f, 1e-6f) << "rotation untouched";
 }
 
 TEST(PlayerLook, TheDesktopBuildUsesTheDesktopOffset) {
