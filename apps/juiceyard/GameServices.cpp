@@ -49,13 +49,22 @@ GameServices::GameServices(const std::filesystem::path& assetsRoot, const std::f
       physics(world),
       audio(world, withAudioDevice ? engine::AudioMixer::Mode::Device : engine::AudioMixer::Mode::Silent),
       ui(world),
-      scenes(world, assetsRoot) {
+      scenes(world, assetsRoot),
+      pointers(world, input, ui) {
   world.Provide(dataFolder);
   world.Provide(preferences);
   world.Provide(statistics);
   world.Provide(haptics);
+  world.Provide(screen);
   renderScene.Attach(world);
+  SetScreenSize(input.screenSize());
   haptics.SetRumble([this] { input.Rumble(0.4f, 30); });
+}
+
+void GameServices::SetScreenSize(engine::Vec2 pixels) {
+  input.SetScreenSize(pixels);
+  ui.SetScreenSize(pixels);
+  screen.SetSize(pixels);
 }
 
 GameServices::~GameServices() {

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "CommandLine.hpp"
+#include "PointerBridge.hpp"
 #include "engine/audio/AudioMixer.hpp"
 #include "engine/core/World.hpp"
 #include "engine/data/SceneManager.hpp"
@@ -15,6 +16,7 @@
 #include "engine/platform/PreferenceStore.hpp"
 #include "engine/platform/UsageStatistics.hpp"
 #include "engine/render/RenderScene.hpp"
+#include "engine/render/Screen.hpp"
 #include "engine/ui/UiSystem.hpp"
 
 namespace juiceyard {
@@ -41,6 +43,11 @@ class GameServices {
   engine::RenderScene renderScene;
   engine::UiSystem ui;
   engine::SceneManager scenes;
+  engine::Screen screen;
+  PointerBridge pointers;
+
+  // One size for every layer that asks: input, overlay, cameras.
+  void SetScreenSize(engine::Vec2 pixels);
 };
 
 }  // namespace juiceyard

@@ -55,7 +55,7 @@ class Yard {
     world_.StepPhysics();
   }
 
-  const PhysicsWorld& physics() const { return physics_; }
+  PhysicsWorld& physics() { return physics_; }
 
  private:
   // A 20 x 25 grid in four layers, every other one a box, each sent rolling its own way.
@@ -132,7 +132,7 @@ void RunYard(benchmark::State& state, int warmupSteps, int episodeSteps) {
       if (yard) totals.Add(yard->physics().statistics());
       yard = std::make_unique<Yard>();
       for (int i = 0; i < warmupSteps; ++i) yard->Step();
-      const_cast<PhysicsWorld&>(yard->physics()).ResetStatistics();
+      yard->physics().ResetStatistics();
       left = episodeSteps;
       state.ResumeTiming();
     }

@@ -69,7 +69,7 @@ BulletScene::BulletScene()
       world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                        configuration_.get())) {
   // Ghost objects track their broadphase pairs whatever the other side's body type.
-//X
+  broadphase_->getOverlappingPairCache()->setInternalGhostPairCallback(ghostPairs_.get());
   // Static colliders get their boxes refreshed when they are moved, not every step.
   world_->setForceUpdateAllAabbs(false);
   world_->setGravity(ToBullet(gravity_));
@@ -120,62 +120,33 @@ void BulletScene::Build(ObjectEntry& entry) {
 
 void BulletScene::BuildBody(ObjectEntry& entry, const btTransform& placement) {
   Rigidbody& rigidbody = *entry.rigidbody;
-  auto& motion = PhysicsAccess::MotionOf(rigidbody);
   entry.settings = SettingsOf(rigidbody);
   const bool kinematic = rigidbody.isKinematic;
   entry.kind = kinematic ? BodyKind::Kinematic : BodyKind::Dynamic;
-
-  btCollisionShape* shape = nullptr;
-  const bool standIn = entry.parts.empty();
-  if (standIn) {
-    // A body without solid colliders still moves; it just meets nothing.
-    entry.bodyShape = std::make_unique<btSphereShape>(kStandInRadius);
-    shape = entry.bodyShape.get();
-  } else if (entry.parts.size() == 1 && entry.parts.front()->offset == Vec3(0.0f)) {
-    shape = entry.parts.front()->bulletShape.get();
-  } else {
-    auto compound = std::make_unique<btCompoundShape>(entry.parts.size() > kCompoundTreeParts,
-                                                      static_cast<int>(entry.parts.size()));
-    for (std::size_t i = 0; i < entry.parts.size(); ++i) {
-      compound->addChildShape(Translation(entry.parts[i]->offset), entry.parts[i]->bulletShape.get());
-      entry.parts[i]->part = static_cast<int>(i);
-    }
-    shape = compound.get();
-    entry.bodyShape = std::move(compound);
-  }
-
+  btCollisionShape& shape = BodyShape(entry);
   const float mass = kinematic ? 0.0f : std::max(rigidbody.mass, kMinimumMass);
   btVector3 inertia(0.0f, 0.0f, 0.0f);
-  if (!kinematic && !rigidbody.freezeRotation) shape->calculateLocalInertia(mass, inertia);
-  btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
+  if (!kinematic && !rigidbody.freezeRotation) shape.calculateLocalInertia(mass, inertia);
+  btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, &shape, inertia);
   info.m_startWorldTransform = placement;
   entry.body = std::make_unique<btRigidBody>(info);
   btRigidBody& body = *entry.body;
   body.setUserPointer(&entry);
   body.setUserIndex(kBodyObject);
-  body.setUserIndex2(entry.parts.size() == 1 && !entry.bodyShape ? static_cast<int>(entry.parts.front()->serial) : -1);
+  const bool single = entry.parts.size() == 1 && !entry.bodyShape;
+  body.setUserIndex2(single ? static_cast<int>(entry.parts.front()->serial) : -1);
 
   int group = kinematic ? kKinematicGroup : kDynamicGroup;
   int mask = kinematic ? kKinematicMask : kDynamicMask;
-  if (standIn) {
+  if (entry.parts.empty()) {
     body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
-    group = 0;
-    mask = 0;
+    group = mask = 0;
   }
   if (kinematic) {
     body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
-    motion.force = motion.impulse = Vec3(0.0f);
+    PhysicsAccess::MotionOf(rigidbody).force = PhysicsAccess::MotionOf(rigidbody).impulse = Vec3(0.0f);
   } else {
-    if (rigidbody.freezeRotation) body.setAngularFactor(0.0f);
-    if (!rigidbody.useGravity) {
-      body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
-      body.setGravity(btVector3(0.0f, 0.0f, 0.0f));
-    }
-    body.setLinearVelocity(ToBullet(motion.velocity));
-    body.setAngularVelocity(rigidbody.freezeRotation ? btVector3(0.0f, 0.0f, 0.0f) : ToBullet(motion.angularVelocity));
-    if (motion.force != Vec3(0.0f)) body.applyCentralForce(ToBullet(motion.force));
-    if (motion.impulse != Vec3(0.0f)) body.applyCentralImpulse(ToBullet(motion.impulse));
-    motion.force = motion.impulse = Vec3(0.0f);
+    StartMotion(body, rigidbody);
   }
   world_->addRigidBody(&body, group, mask);
   if (kinematic) {
@@ -185,6 +156,39 @@ void BulletScene::BuildBody(ObjectEntry& entry, const btTransform& placement) {
     AddDynamic(entry);
     entry.awake = true;
   }
+}
+
+// The single collider's own shape, or a compound of the solid colliders at their offsets.
+btCollisionShape& BulletScene::BodyShape(ObjectEntry& entry) {
+  if (entry.parts.empty()) {
+    // A body without solid colliders still moves; it just meets nothing.
+    entry.bodyShape = std::make_unique<btSphereShape>(kStandInRadius);
+    return *entry.bodyShape;
+  }
+  if (entry.parts.size() == 1 && entry.parts.front()->offset == Vec3(0.0f)) return *entry.parts.front()->bulletShape;
+  auto compound = std::make_unique<btCompoundShape>(entry.parts.size() > kCompoundTreeParts,
+                                                    static_cast<int>(entry.parts.size()));
+  for (std::size_t i = 0; i < entry.parts.size(); ++i) {
+    compound->addChildShape(Translation(entry.parts[i]->offset), entry.parts[i]->bulletShape.get());
+    entry.parts[i]->part = static_cast<int>(i);
+  }
+  entry.bodyShape = std::move(compound);
+  return *entry.bodyShape;
+}
+
+// A dynamic body starts from the motion its Rigidbody kept, and takes the forces waiting for it.
+void BulletScene::StartMotion(btRigidBody& body, Rigidbody& rigidbody) {
+  auto& motion = PhysicsAccess::MotionOf(rigidbody);
+  if (rigidbody.freezeRotation) body.setAngularFactor(0.0f);
+  if (!rigidbody.useGravity) {
+    body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    body.setGravity(btVector3(0.0f, 0.0f, 0.0f));
+  }
+  body.setLinearVelocity(ToBullet(motion.velocity));
+  body.setAngularVelocity(rigidbody.freezeRotation ? btVector3(0.0f, 0.0f, 0.0f) : ToBullet(motion.angularVelocity));
+  if (motion.force != Vec3(0.0f)) body.applyCentralForce(ToBullet(motion.force));
+  if (motion.impulse != Vec3(0.0f)) body.applyCentralImpulse(ToBullet(motion.impulse));
+  motion.force = motion.impulse = Vec3(0.0f);
 }
 
 void BulletScene::BuildStaticColliders(ObjectEntry& entry, const btTransform& placement) {

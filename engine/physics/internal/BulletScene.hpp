@@ -16,6 +16,10 @@
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
 #include <btBulletDynamicsCommon.h>
 
+namespace engine {
+class Rigidbody;
+}
+
 namespace engine::internal {
 
 class BulletScene {
@@ -55,6 +59,8 @@ class BulletScene {
 
  private:
   void BuildBody(ObjectEntry& entry, const btTransform& placement);
+  btCollisionShape& BodyShape(ObjectEntry& entry);
+  void StartMotion(btRigidBody& body, Rigidbody& rigidbody);
   void BuildStaticColliders(ObjectEntry& entry, const btTransform& placement);
   void BuildTrigger(ColliderEntry& collider, const btTransform& placement);
   void SaveMotion(ObjectEntry& entry);

@@ -41,7 +41,7 @@ std::string BackpackScene(int slots) {
      "children": [{"name": "Backpack", "components": [{"type": "PlayerBackpack", "player": "Player",
                      "content": "Player/Backpack/Content", "notification": "Player/Backpack/Notification"}],
                    "children": [{"name": "Content", "children": [)" +
-         boxes + R"(]}, {"name": "Notification"}]}]}]})";
+         boxes + R"(]}, {"name": "Notification", "active": false}]}]}]})";
 }
 
 class Backpack : public ::testing::Test {

@@ -11,6 +11,7 @@
 #include "engine/core/Random.hpp"
 #include "engine/physics/Collider.hpp"
 #include "game/GameTypes.hpp"
+#include "game/bottling/CarryBox.hpp"
 #include "game/foundation/BuildManager.hpp"
 #include "game/foundation/Level.hpp"
 #include "game/orchard/Bush.hpp"
@@ -65,6 +66,7 @@ class Interaction : public ::testing::Test {
     player = game::Player::singleton.get();
     interaction = player->interaction.get();
     ASSERT_NE(interaction, nullptr);
+    t.Frames(1, 0.0f);  // onBegin
   }
   void MoveAvatarTo(float x) {
     player->transform().SetPosition({x, 0, 0});

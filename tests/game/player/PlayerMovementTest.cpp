@@ -40,6 +40,7 @@ class Avatar : public ::testing::Test {
     ASSERT_NE(player, nullptr);
     controller = player->controller.get();
     ASSERT_NE(controller, nullptr);
+    t.Frames(1, 0.0f);  // onBegin
   }
 
   void Hold(std::initializer_list<Key> keys, bool down = true) {

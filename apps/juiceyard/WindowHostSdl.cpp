@@ -1,0 +1,140 @@
+// The windowed run: SDL events into the input layer and the overlay, the world stepped by the
+// real elapsed time, then the 3D pass and the overlay. It also provides screenshots of the frame.
+#include <SDL.h>
+
+#include <cstdio>
+
+#include "GameServices.hpp"
+#include "WindowHost.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/input/SdlInputSource.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/FrameCapture.hpp"
+#include "engine/render/gl/Renderer.hpp"
+#include "engine/render/gl/Window.hpp"
+#include "engine/ui/draw/OverlayRenderer.hpp"
+
+namespace juiceyard {
+
+namespace {
+
+// A long stall (a breakpoint, a dragged window) must not turn into a burst of physics steps.
+constexpr float kLongestFrame = 0.1f;
+
+class SdlWindowHost : public WindowHost, public engine::FrameCapture {
+ public:
+  SdlWindowHost(std::unique_ptr<engine::Window> window, std::unique_ptr<engine::Renderer> renderer,
+                std::unique_ptr<engine::OverlayRenderer> overlay)
+      : window_(std::move(window)), renderer_(std::move(renderer)), overlay_(std::move(overlay)) {}
+
+  ~SdlWindowHost() override {
+    // GL objects go while the context still exists.
+    overlay_.reset();
+    renderer_.reset();
+  }
+
+  void Attach(GameServices& services) override {
+    input_ = std::make_unique<engine::SdlInputSource>(services.input, static_cast<SDL_Window*>(window_->sdlWindow()));
+    services.world.Provide<engine::FrameCapture>(*this);
+    UpdateScreenSize(services);
+    last_ = std::chrono::steady_clock::now();
+  }
+
+  bool RunFrame(GameServices& services) override {
+    if (!PumpEvents(services)) return false;
+    const auto now = std::chrono::steady_clock::now();
+    const float elapsed = std::min(std::chrono::duration<float>(now - last_).count(), kLongestFrame);
+    last_ = now;
+    if (window_->isMinimised()) {
+      SDL_Delay(50);  // paused: no game time passes while nobody can see it
+      return true;
+    }
+    UpdateScreenSize(services);
+    services.world.Advance(elapsed);
+    Draw(services);
+    WritePendingCaptures();
+    window_->Swap();
+    return true;
+  }
+
+  void ReportFirstFrame(std::chrono::steady_clock::time_point launch) override {
+    const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - launch).count();
+    std::printf("juiceyard: first frame drawn %.0f ms after launch (%s)\n", ms, window_->glDescription().c_str());
+  }
+
+  void SaveScreenshot(const std::filesystem::path& file) override {
+    std::string error;
+    if (!renderer_->SaveScreenshot(file, error)) engine::LogWarning("screenshot not written: " + error);
+  }
+
+  // FrameCapture
+  void RequestCapture(std::filesystem::path file) override { captures_.push_back(std::move(file)); }
+
+ private:
+  bool PumpEvents(GameServices& services) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+      if (event.type == SDL_QUIT) return false;
+      if (event.type == SDL_KEYDOWN && !event.key.repeat && event.key.keysym.scancode == SDL_SCANCODE_F11) {
+        window_->ToggleFullscreen();
+      }
+      const bool keptByOverlay = overlay_->ProcessEvent(&event, &services.ui);
+      if (!keptByOverlay) input_->Translate(event);
+    }
+    return true;
+  }
+
+  void UpdateScreenSize(GameServices& services) {
+    const glm::ivec2 size = window_->size();
+    services.SetScreenSize(engine::Vec2(size));
+  }
+
+  void Draw(GameServices& services) {
+    const glm::ivec2 size = window_->size();
+    renderer_->Render(services.world, size);
+    engine::Camera* camera = engine::Camera::Main(services.world);
+    overlay_->Draw(services.world, engine::Vec2(size), [camera](engine::Vec3 point) {
+      return camera ? camera->WorldToScreenPoint(point) : engine::Vec3(0.0f, 0.0f, -1.0f);
+    });
+  }
+
+  // Written after the frame is complete and before it is shown, so the file holds what the
+  // player sees.
+  void WritePendingCaptures() {
+    for (const auto& file : captures_) {
+      std::string error;
+      if (renderer_->SaveScreenshot(file, error)) {
+        std::printf("juiceyard: screenshot written to %s\n", file.string().c_str());
+      } else {
+        engine::LogWarning("screenshot not written: " + error);
+      }
+    }
+    captures_.clear();
+  }
+
+  std::unique_ptr<engine::Window> window_;
+  std::unique_ptr<engine::Renderer> renderer_;
+  std::unique_ptr<engine::OverlayRenderer> overlay_;
+  std::unique_ptr<engine::SdlInputSource> input_;
+  std::vector<std::filesystem::path> captures_;
+  std::chrono::steady_clock::time_point last_;
+};
+
+}  // namespace
+
+std::unique_ptr<WindowHost> WindowHost::Create(const Options& options, std::string& why) {
+  engine::WindowSettings settings;
+  settings.width = options.width;
+  settings.height = options.height;
+  settings.fullscreen = options.fullscreen;
+  auto window = engine::Window::Create(settings, why);
+  if (!window) return nullptr;
+  auto renderer = engine::Renderer::Create(engine::RendererSettings{}, why);
+  if (!renderer) return nullptr;
+  auto overlay = engine::OverlayRenderer::Create(window->sdlWindow(), window->glContext(),
+                                                 engine::OverlayRenderer::kDefaultFontFolder, why);
+  if (!overlay) return nullptr;
+  return std::make_unique<SdlWindowHost>(std::move(window), std::move(renderer), std::move(overlay));
+}
+
+}  // namespace juiceyard
