@@ -2,27 +2,27 @@
 // GLSL 3.30 sources of the renderer's passes. Attribute locations match GpuMeshCache.
 namespace engine::shaders {
 
-// Full-screen triangle from the vertex index; no buffers.
-inline constexpr const char* kFullScreenVertex = R"(#version 330 core
-out vec2 vNdc;
+// Sky, drawn after the opaque pass at the far plane so only uncovered pixels pay for it. The
+// homogeneous far point is linear across the screen, so it is interpolated, not recomputed.
+inline constexpr const char* kSkyVertex = R"(#version 330 core
+uniform mat4 uInverseViewProjection;
+out vec4 vFar;
 void main() {
   vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-  vNdc = corner;
+  vFar = uInverseViewProjection * vec4(corner, 1.0, 1.0);
   gl_Position = vec4(corner, 1.0, 1.0);
 }
 )";
 
-// Sky: the clear colour overhead, paler towards the horizon, by the direction of each pixel.
+// The clear colour overhead, paler towards the horizon.
 inline constexpr const char* kSkyFragment = R"(#version 330 core
-in vec2 vNdc;
-uniform mat4 uInverseViewProjection;
+in vec4 vFar;
 uniform vec3 uCameraPosition;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
 out vec4 fragColor;
 void main() {
-  vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-  vec3 direction = normalize(far.xyz / far.w - uCameraPosition);
+  vec3 direction = normalize(vFar.xyz - uCameraPosition * vFar.w);
   float up = smoothstep(-0.02, 0.55, direction.y);
   fragColor = vec4(mix(uHorizon, uZenith, up), 0.0);
 }
@@ -118,11 +118,12 @@ void main() {
 }
 )";
 
-// Darkens the frame by the gathered shadow towards a cool shadow colour; leaves alpha at 1.
+// The same discs again darken the frame by the gathered alpha towards a cool shadow colour and
+// zero it, so where discs overlap the second one finds nothing left to apply.
 inline constexpr const char* kShadowApplyFragment = R"(#version 330 core
 uniform vec3 uShadowColor;
 out vec4 fragColor;
-void main() { fragColor = vec4(uShadowColor, 1.0); }
+void main() { fragColor = vec4(uShadowColor, 0.0); }
 )";
 
 // Particles: camera-facing round discs, a little darker at the rim.

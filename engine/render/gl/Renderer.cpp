@@ -79,10 +79,10 @@ bool Renderer::Init(const RendererSettings& settings, std::string& error) {
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
   settings_.samples = std::clamp(settings_.samples, 0, static_cast<int>(maxSamples));
   using namespace shaders;
-  sky_ = ShaderProgram::Build("sky", kFullScreenVertex, kSkyFragment, error);
+  sky_ = ShaderProgram::Build("sky", kSkyVertex, kSkyFragment, error);
   if (sky_) lit_ = ShaderProgram::Build("lit", kLitVertex, kLitFragment, error);
   if (lit_) shadow_ = ShaderProgram::Build("shadow", kShadowVertex, kShadowFragment, error);
-  if (shadow_) shadowApply_ = ShaderProgram::Build("shadow apply", kFullScreenVertex, kShadowApplyFragment, error);
+  if (shadow_) shadowApply_ = ShaderProgram::Build("shadow apply", kShadowVertex, kShadowApplyFragment, error);
   if (shadowApply_) particle_ = ShaderProgram::Build("particle", kParticleVertex, kParticleFragment, error);
   if (!particle_) return false;
   meshes_ = std::make_unique<GpuMeshCache>();
@@ -149,7 +149,6 @@ void Renderer::Draw(const DrawList& list, glm::ivec2 drawableSize) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   static const char* skip = std::getenv("JY_SKIP");
   auto on = [](const char* pass) { return !skip || !std::strstr(skip, pass); };
-  if (on("sky")) DrawSky(list);
   UploadInstances(list);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
@@ -157,6 +156,7 @@ void Renderer::Draw(const DrawList& list, glm::ivec2 drawableSize) {
   glCullFace(GL_BACK);
   glFrontFace(GL_CCW);
   if (on("opaque")) DrawGroups(list, false);
+  if (on("sky")) DrawSky(list);
   if (on("shadow")) DrawShadows(list);
   if (on("transparent")) DrawGroups(list, true);
   if (on("particle")) DrawParticles(list);
@@ -177,6 +177,8 @@ void Renderer::Draw(const DrawList& list, glm::ivec2 drawableSize) {
 
 void Renderer::DrawSky(const DrawList& list) {
   const DrawView& view = list.view();
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
   sky_->Use();
   ShaderProgram::Set(sky_->Uniform("uInverseViewProjection"), glm::inverse(view.viewProjection));
   ShaderProgram::Set(sky_->Uniform("uCameraPosition"), view.position);
@@ -185,6 +187,8 @@ void Renderer::DrawSky(const DrawList& list) {
   glBindVertexArray(emptyVertexArray_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   ++stats_.drawCalls;
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_TRUE);
 }
 
 // All groups' instances go into one buffer, orphaned each frame so the driver never waits.
@@ -235,17 +239,13 @@ void Renderer::DrawGroups(const DrawList& list, bool transparent) {
   }
 }
 
-// Discs gather their darkness in the alpha channel (the darkest wins), then one full-screen pass
-// darkens the frame by it: overlapping casters never stack into a black patch.
+// Discs gather their darkness in the alpha channel (the darkest wins), then the discs again
+// darken the frame by it: overlapping casters never stack into a black patch, and only pixels
+// near a shadow are touched.
 void Renderer::DrawShadows(const DrawList& list) {
-  if (list.shadows().empty()) {
-    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    return;
-  }
+  if (list.shadows().empty()) return;
   Stream(shadowBuffer_, list.shadows());
+  const auto discs = static_cast<GLsizei>(list.shadows().size());
   shadow_->Use();
   ShaderProgram::Set(shadow_->Uniform("uViewProjection"), list.view().viewProjection);
   glDisable(GL_CULL_FACE);
@@ -258,17 +258,17 @@ void Renderer::DrawShadows(const DrawList& list) {
   glBlendEquation(GL_MAX);
   glBlendFunc(GL_ONE, GL_ONE);
   glBindVertexArray(shadowArray_);
-  glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(list.shadows().size()));
+  glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, discs);
   glDisable(GL_POLYGON_OFFSET_FILL);
 
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glDisable(GL_DEPTH_TEST);
   glBlendEquation(GL_FUNC_ADD);
-  glBlendFuncSeparate(GL_DST_ALPHA, GL_ONE_MINUS_DST_ALPHA, GL_ONE, GL_ZERO);
+  glBlendFuncSeparate(GL_DST_ALPHA, GL_ONE_MINUS_DST_ALPHA, GL_ZERO, GL_ZERO);
   shadowApply_->Use();
+  ShaderProgram::Set(shadowApply_->Uniform("uViewProjection"), list.view().viewProjection);
   ShaderProgram::Set(shadowApply_->Uniform("uShadowColor"), kShadowColor);
-  glBindVertexArray(emptyVertexArray_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, discs);
   stats_.drawCalls += 2;
 
   glDisable(GL_BLEND);

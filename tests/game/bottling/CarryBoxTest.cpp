@@ -15,7 +15,7 @@ std::string CarryScene(int slots) {
   std::string children;
   for (int i = 1; i <= slots; ++i) {
     children += std::string(i > 1 ? ", " : "") + R"({"name": "Slot )" + std::to_string(i) +
-                R"(", "components": [{"type": "BottlePlaceholder", "type": "Apple"}]})";
+                R"(", "components": [{"type": "BottlePlaceholder"}]})";
   }
   return R"({"objects": [
     {"name": "Game", "components": [{"type": "Level", "bottleCosts": [{"type": "Apple", "amount": 3}]}]},
@@ -27,10 +27,11 @@ std::string CarryScene(int slots) {
 
 class Carry : public ::testing::Test {
  protected:
-  void Load(int slots) {
+  void Load(int slots, EFruitType before = EFruitType::Empty) {
     ASSERT_TRUE(t.LoadScene("Test", CarryScene(slots)));
     carry = t.Get("Carry").GetComponent<game::CarryBox>();
     ASSERT_NE(carry, nullptr);
+    for (const auto& slot : carry->placeholders) slot->type = before;
     t.Frames(1);
   }
   BottlePlaceholder* SlotAt(int n) { return carry->placeholders.at(static_cast<std::size_t>(n - 1)).get(); }
@@ -41,7 +42,7 @@ class Carry : public ::testing::Test {
 };
 
 TEST_F(Carry, StartsClearedWithTheActiveSlotsInOrderAndNoRack) {
-  Load(3);
+  Load(3, EFruitType::Apple);
   ASSERT_EQ(carry->placeholders.size(), 3u) << "the inactive spare is not a slot";
   EXPECT_EQ(SlotAt(2), t.Get("Carry/Content/Slot 2").GetComponent<BottlePlaceholder>());
   for (int n = 1; n <= 3; ++n) {
