@@ -234,14 +234,25 @@ void BM_FrameOnXvfb(benchmark::State& state) {
     window->Swap();
   }
   std::vector<double> frames;
+  double parts[4] = {};
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     yard.world.Advance(1.0f / 60.0f);
+    const auto a = std::chrono::steady_clock::now();
     renderer->Render(yard.world, window->size());
+    const auto b = std::chrono::steady_clock::now();
+    glFinish();
+    const auto c = std::chrono::steady_clock::now();
     window->Swap();
     glFinish();
+    const auto d = std::chrono::steady_clock::now();
+    parts[0] += std::chrono::duration<double, std::milli>(a - start).count();
+    parts[1] += std::chrono::duration<double, std::milli>(b - a).count();
+    parts[2] += std::chrono::duration<double, std::milli>(c - b).count();
+    parts[3] += std::chrono::duration<double, std::milli>(d - c).count();
     frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
   }
+  fprintf(stderr, "advance %.2f submit %.2f raster %.2f swap %.2f\n", parts[0] / frames.size(), parts[1] / frames.size(), parts[2] / frames.size(), parts[3] / frames.size());
   if (const char* shot = std::getenv("JY_RENDER_SCREENSHOT")) {
     renderer->Render(yard.world, window->size());
     if (!renderer->SaveScreenshot(shot, error)) state.SkipWithError(error.c_str());

@@ -92,7 +92,8 @@ class SceneBuild {
   Object* BuildInstanceRoot(const Json& entry, Object* parent, const std::string& file, int entryIndex);
   bool ApplyMember(Object& object, std::string_view key, const Json& value, const std::string& file, Scope& scope);
   void AddComponents(Object& object, const Json& list, const std::string& file, Scope& scope);
-  void AssignFields(Component& component, const Json& values, const std::string& file, Scope& scope);
+  enum class FieldKeys { ComponentEntry, FieldsOnly };
+  void AssignFields(Component& component, const Json& values, const std::string& file, Scope& scope, FieldKeys keys);
   void ApplyOverrides(Object& instance, const Json& overrides, const std::string& file, Scope& scope);
   void ReadPendingFields();
   void ResolveReferences();
@@ -289,13 +290,25 @@ void SceneBuild::AddComponents(Object& object, const Json& list, const std::stri
       Report(where, "component type " + info->name + " cannot be made from a scene file");
       continue;
     }
-    AssignFields(object.AddComponent(*info), entry, file, scope);
+    AssignFields(object.AddComponent(*info), entry, file, scope, FieldKeys::ComponentEntry);
   }
 }
 
-void SceneBuild::AssignFields(Component& component, const Json& values, const std::string& file, Scope& scope) {
+// In a component entry "type" names the component, so a field that is itself called "type" is
+// written inside a nested "fields" object there: {"type": "FruitSlot", "fields": {"type": "Apple"}}.
+void SceneBuild::AssignFields(Component& component, const Json& values, const std::string& file, Scope& scope,
+                              FieldKeys keys) {
   for (const auto& [key, value] : values.items()) {
-    if (key == "type") continue;
+    if (keys == FieldKeys::ComponentEntry && key == "type") continue;
+    if (keys == FieldKeys::ComponentEntry && key == "fields" && !component.type().FindField("fields")) {
+      if (!value.is_object()) {
+        Report(Where{&file, &component.object(), -1, &component.type(), "fields"},
+               "expected {\"<field>\": value, ...}, got " + JsonKindName(value));
+        continue;
+      }
+      AssignFields(component, value, file, scope, FieldKeys::FieldsOnly);
+      continue;
+    }
     const FieldInfo* field = component.type().FindField(key);
     if (!field) {
       Report(Where{&file, &component.object(), -1, &component.type()}, "unknown field \"" + key + "\"");
@@ -341,7 +354,7 @@ void SceneBuild::ApplyOverrides(Object& instance, const Json& overrides, const s
         Report(Where{&file, target, -1, &component->type()}, "expected {\"<field>\": value, ...}, got " + JsonKindName(value));
         continue;
       }
-      AssignFields(*component, value, file, scope);
+      AssignFields(*component, value, file, scope, FieldKeys::FieldsOnly);
     }
   }
 }

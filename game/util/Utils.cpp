@@ -6,6 +6,12 @@
 
 #include "engine/core/Component.hpp"
 #include "engine/core/Random.hpp"
+#include "engine/core/World.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/physics/Collider.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/Screen.hpp"
+#include "engine/ui/UiSystem.hpp"
 
 namespace game {
 
@@ -55,6 +61,39 @@ std::int32_t Utils::GetTimestamp() {
   const auto seconds =
       std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
   return static_cast<std::int32_t>(seconds);
+}
+
+engine::Vec3 Utils::GetScreenPosition(const engine::Camera& camera, const engine::Vec3& targetPosition) {
+  return camera.WorldToScreenPoint(targetPosition);
+}
+
+bool Utils::IsTargetVisible(const engine::Vec3& screenPosition) {
+  engine::Vec2 size{1280.0f, 720.0f};
+  if (engine::World::HasCurrent()) {
+    if (const auto* screen = engine::World::Current().Find<engine::Screen>()) size = screen->size();
+  }
+  return screenPosition.z > 0.0f && screenPosition.x > 0.0f && screenPosition.x < size.x && screenPosition.y > 0.0f &&
+         screenPosition.y < size.y;
+}
+
+engine::Vec3 Utils::GetTopCenterPosition(const engine::Collider& collider) {
+  const auto bounds = collider.bounds();
+  return {bounds.center.x, bounds.max().y, bounds.center.z};
+}
+
+bool Utils::IsCursorOverUserInterface() {
+  if (!engine::World::HasCurrent()) return false;
+  engine::World& world = engine::World::Current();
+  const auto* ui = world.Find<engine::UiSystem>();
+  const auto* input = world.Find<engine::Input>();
+  if (!ui) return false;
+  if (ui->immediateModeActive()) return true;
+  if (!input) return false;
+  if (input->mousePresent() && ui->IsPointerOverUi(input->mousePosition())) return true;
+  for (int i = 0; i < input->touchCount(); ++i) {
+    if (ui->IsPointerOverUi(input->GetTouch(i).fingerId)) return true;
+  }
+  return false;
 }
 
 bool Utils::IsBetween(double testValue, double bound1, double bound2) {

@@ -12,6 +12,7 @@
 #include "engine/core/TypeInfo.hpp"
 
 namespace engine {
+class Camera;
 class Component;
 class Collider;
 }  // namespace engine
@@ -31,6 +32,16 @@ class Utils {
   static std::string GetFormattedTime(float seconds);
   static std::string SplitStringIntoWords(std::string_view rawName);
   static std::int32_t GetTimestamp();
+
+  // Screen and geometry
+  // The camera's projection of a world point: pixels from the bottom-left, z the depth.
+  static engine::Vec3 GetScreenPosition(const engine::Camera& camera, const engine::Vec3& targetPosition);
+  // In front of the camera and strictly inside the screen as it is sized now.
+  static bool IsTargetVisible(const engine::Vec3& screenPosition);
+  // The middle of the top face of the collider's world bounds.
+  static engine::Vec3 GetTopCenterPosition(const engine::Collider& collider);
+  // The mouse or any current touch over an overlay element, or an inspector control in use.
+  static bool IsCursorOverUserInterface();
 
   // Queries
   static bool IsBetween(double testValue, double bound1, double bound2);

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <cstdlib>
+#include <cstdio>
 
 #include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
@@ -148,6 +149,13 @@ void Renderer::Draw(const DrawList& list, glm::ivec2 drawableSize) {
   glClearDepth(1.0);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   static const char* skip = std::getenv("JY_SKIP");
+  static const bool timing = std::getenv("JY_TIMING") != nullptr;
+  static GLuint queries[8] = {};
+  static double totals[8] = {};
+  static int frames = 0;
+  if (timing && !queries[0]) glGenQueries(8, queries);
+  int q = 0;
+  auto mark = [&](auto&& fn) { if (timing) glBeginQuery(GL_TIME_ELAPSED, queries[q]); fn(); if (timing) { glEndQuery(GL_TIME_ELAPSED); ++q; } };
   auto on = [](const char* pass) { return !skip || !std::strstr(skip, pass); };
   UploadInstances(list);
   glEnable(GL_DEPTH_TEST);
@@ -155,12 +163,16 @@ void Renderer::Draw(const DrawList& list, glm::ivec2 drawableSize) {
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   glFrontFace(GL_CCW);
-  if (on("opaque")) DrawGroups(list, false);
-  if (on("sky")) DrawSky(list);
-  if (on("shadow")) DrawShadows(list);
-  if (on("transparent")) DrawGroups(list, true);
-  if (on("particle")) DrawParticles(list);
-  if (on("present")) frame_->PresentToWindow();
+  if (on("opaque")) mark([&] { DrawGroups(list, false); });
+  if (on("sky")) mark([&] { DrawSky(list); });
+  if (on("shadow")) mark([&] { DrawShadows(list); });
+  if (on("transparent")) mark([&] { DrawGroups(list, true); });
+  if (on("particle")) mark([&] { DrawParticles(list); });
+  if (on("present")) mark([&] { frame_->PresentToWindow(); });
+  if (timing) {
+    for (int i = 0; i < q; ++i) { GLuint64 ns = 0; glGetQueryObjectui64v(queries[i], GL_QUERY_RESULT, &ns); totals[i] += ns / 1e6; }
+    if (++frames % 200 == 0) { fprintf(stderr, "passes ms:"); for (int i = 0; i < q; ++i) fprintf(stderr, " %.2f", totals[i] / frames); fprintf(stderr, "\n"); }
+  }
   // Leave plain state for whatever draws next (the overlay).
   glBindVertexArray(0);
   glUseProgram(0);

@@ -21,6 +21,7 @@ bool Logged(std::string_view entry) {
 void RegisterTestTypes() {
   engine::TypeRegistry::Global().Register<Probe>();
   engine::TypeRegistry::Global().Register<Kitchen>();
+  engine::TypeRegistry::Global().Register<Crate>();
 }
 
 void AddTestMeshLoader(engine::World& world) {

@@ -98,6 +98,19 @@ class Kitchen : public engine::Component {
   }
 };
 
+// A component whose field is itself called "type", like a slot holding a kind of fruit.
+class Crate : public engine::Component {
+ public:
+  ETestFruit type = ETestFruit::Apple;
+  int size = 0;
+
+  static void Describe(engine::TypeBuilder<Crate>& t) {
+    t.Name("Crate");
+    t.Field("type", &Crate::type);
+    t.Field("size", &Crate::size);
+  }
+};
+
 void RegisterTestTypes();
 // Meshes named "Cube" and "Sphere" exist; every other name is unknown.
 void AddTestMeshLoader(engine::World& world);

@@ -160,3 +160,29 @@ TEST_F(SceneLoad, CheckBuildsEverythingButLeavesTheWorldAndRunsNoHook) {
 }
 
 }  // namespace
+
+namespace {
+
+// "type" names the component in an entry, so a field called "type" is written under "fields";
+// in overrides it needs no escape.
+TEST_F(SceneLoad, AFieldNamedTypeIsSetThroughNestedFieldsAndOverrides) {
+  WritePrefab("Shelf", R"({"name": "Shelf", "children": [
+    {"name": "Crate", "components": [{"type": "Crate", "size": 2, "fields": {"type": "Orange"}}]}]})");
+  WriteScene("Crates", R"({"objects": [
+    {"name": "Plain", "components": [{"type": "Crate", "fields": {"type": "Pomegrade", "size": 5}}]},
+    {"prefab": "Shelf", "name": "Shelf", "overrides": {"Crate": {"Crate": {"type": "Apple"}}}},
+    {"name": "Bad", "components": [{"type": "Crate", "fields": 3}]}]})");
+  EXPECT_FALSE(Load("Crates")) << "\"fields\" must be an object";
+  WriteScene("Crates", R"({"objects": [
+    {"name": "Plain", "components": [{"type": "Crate", "fields": {"type": "Pomegrade", "size": 5}}]},
+    {"prefab": "Shelf", "name": "Shelf", "overrides": {"Crate": {"Crate": {"type": "Apple"}}}}]})");
+  ASSERT_TRUE(Load("Crates"));
+  auto* plain = Get("Plain").GetComponent<Crate>();
+  EXPECT_EQ(plain->type, ETestFruit::Pomegrade);
+  EXPECT_EQ(plain->size, 5);
+  auto* shelved = Get("Shelf/Crate").GetComponent<Crate>();
+  EXPECT_EQ(shelved->type, ETestFruit::Apple);
+  EXPECT_EQ(shelved->size, 2);
+}
+
+}  // namespace
