@@ -191,3 +191,64 @@ TEST_F(RunTest, SameSeedSameDump) {
 }
 
 }  // namespace
+
+namespace {
+
+// Holding W for one second on a desktop build: the avatar runs about 4 units along its facing,
+// is running while the key is held and idle after; the same seed and script give the same dump.
+class WalkScript : public RunTest {
+ protected:
+  nlohmann::json PlayerIn(const fs::path& dump) {
+    for (const auto& object : nlohmann::json::parse(ReadFile(dump))["objects"]) {
+      if (object["path"] == "Player") return object;
+    }
+    return nullptr;
+  }
+  fs::path WriteWalk() {
+    const fs::path script = root / "walk.jsonl";
+    std::ofstream(script) << R"({"frame":5,"key":"W","down":true})" "\n" R"({"frame":65,"key":"W","down":false})" "\n";
+    return script;
+  }
+  Result Walk(int frames, const fs::path& dump) {
+    return RunGame(Common() + " --platform macos --input-script " + Quote(WriteWalk().string()) + " --frames " +
+                   std::to_string(frames) + " --dump-scene " + Quote(dump.string()));
+  }
+};
+
+TEST_F(WalkScript, HoldingWRunsFourUnitsThenStands) {
+  const fs::path during = root / "during.json", after = root / "after.json";
+  ASSERT_EQ(Walk(40, during).exitCode, 0);
+  fs::remove_all(data);
+  const Result run = Walk(120, after);
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  const auto running = PlayerIn(during), standing = PlayerIn(after);
+  ASSERT_FALSE(running.is_null());
+  ASSERT_FALSE(standing.is_null());
+  EXPECT_EQ(running["components"]["PlayerController"]["state"], "Run");
+  EXPECT_EQ(standing["components"]["PlayerController"]["state"], "Idle");
+  const auto& position = standing["position"];
+  EXPECT_NEAR(position[2].get<double>(), 4.0, 0.2) << "along its facing, +z";
+  EXPECT_NEAR(position[0].get<double>(), 0.0, 1e-3);
+}
+
+TEST_F(WalkScript, SameSeedSameScriptSameDump) {
+  const fs::path first = root / "first.json", second = root / "second.json";
+  ASSERT_EQ(Walk(90, first).exitCode, 0);
+  fs::remove_all(data);
+  ASSERT_EQ(Walk(90, second).exitCode, 0);
+  EXPECT_EQ(ReadFile(first), ReadFile(second));
+}
+
+TEST_F(WalkScript, ABadScriptLineStopsTheRunNamingTheLineAndLeavesTheProfile) {
+  fs::create_directories(data);
+  const std::string stored = R"({"Brixo_Profile_1": "{\"level\":1,\"dollars\":5}"})";
+  std::ofstream(data / "prefs.json") << stored;
+  const fs::path script = root / "bad.jsonl";
+  std::ofstream(script) << R"({"frame":0,"key":"W","down":true})" "\n" R"({"frame":3,"key":"Q9","down":true})" "\n";
+  const Result run = RunGame(Common() + " --input-script " + Quote(script.string()) + " --frames 60");
+  EXPECT_NE(run.exitCode, 0);
+  EXPECT_NE(run.output.find("bad.jsonl:2"), std::string::npos) << run.output;
+  EXPECT_EQ(ReadFile(data / "prefs.json"), stored);
+}
+
+}  // namespace

@@ -1,0 +1,123 @@
+// Every shipped level in a real window (a private Xvfb when there is no display): the picture is
+// not blank, and the pixel where the camera puts the avatar shows the avatar.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <fstream>
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
+
+#include "../engine/render/VirtualDisplay.hpp"
+#include "GameServices.hpp"
+#include "WindowHost.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/MeshRenderer.hpp"
+#include "game/foundation/Profile.hpp"
+#include "game/player/Player.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<unsigned char> rgb;
+  engine::Vec3 At(int x, int yFromBottom) const {
+    const std::size_t at = (static_cast<std::size_t>(height - 1 - yFromBottom) * width + x) * 3;
+    return {rgb[at] / 255.0f, rgb[at + 1] / 255.0f, rgb[at + 2] / 255.0f};
+  }
+};
+
+Picture LoadPicture(const fs::path& file) {
+  Picture picture;
+  int channels = 0;
+  unsigned char* data = stbi_load(file.string().c_str(), &picture.width, &picture.height, &channels, 3);
+  if (data) picture.rgb.assign(data, data + static_cast<std::size_t>(picture.width) * picture.height * 3);
+  stbi_image_free(data);
+  return picture;
+}
+
+// Lighting changes brightness, not hue: compare the colours' proportions.
+bool SameHue(engine::Vec3 a, engine::Vec3 b) {
+  const float sa = a.x + a.y + a.z, sb = b.x + b.y + b.z;
+  if (sa < 0.05f || sb < 0.05f) return sa < 0.15f && sb < 0.15f;
+  return glm::length(a / sa - b / sb) < 0.07f;
+}
+
+std::vector<engine::Vec3> AvatarColours(const engine::Object& avatar) {
+  std::vector<engine::Vec3> colours;
+  for (engine::MeshRenderer* renderer : avatar.GetComponentsInChildren<engine::MeshRenderer>()) {
+    colours.push_back(engine::Vec3(renderer->drawnMaterial().color));
+  }
+  return colours;
+}
+
+int DistinctColours(const Picture& picture) {
+  std::set<int> seen;
+  for (std::size_t i = 0; i + 2 < picture.rgb.size(); i += 3 * 97) {
+    seen.insert((picture.rgb[i] >> 3) << 10 | (picture.rgb[i + 1] >> 3) << 5 | (picture.rgb[i + 2] >> 3));
+  }
+  return static_cast<int>(seen.size());
+}
+
+class WindowRun : public ::testing::TestWithParam<int> {
+ protected:
+  void SetUp() override {
+    auto& display = engine::test::VirtualDisplay::Ensure();
+    if (!display.available()) GTEST_SKIP() << "no X server for window tests: " << display.reason();
+    juiceyard::RegisterAllTypes();
+    game::Profile::ForgetInstance();
+    root = fs::temp_directory_path() / ("juiceyard-window-" + std::to_string(::getpid()) + "-" + std::to_string(GetParam()));
+    fs::remove_all(root);
+    fs::create_directories(root / "data");
+    std::ofstream(root / "data" / "prefs.json")
+        << R"({"Brixo_Profile_1": "{\"level\":)" << GetParam() << R"(}"})";
+  }
+  void TearDown() override {
+    game::Profile::ForgetInstance();
+    fs::remove_all(root);
+  }
+  fs::path root;
+};
+
+TEST_P(WindowRun, TheLevelDrawsTheYardAndTheAvatar) {
+  juiceyard::Options options;
+  std::string why;
+  auto host = juiceyard::WindowHost::Create(options, why);
+  if (!host) GTEST_SKIP() << "no window: " << why;
+  juiceyard::GameServices services(JY_ASSETS_DIR, root / "data", false);
+  host->Attach(services);
+  services.scenes.SetFinishLoadsNextFrame(true);
+  ASSERT_TRUE(services.scenes.Load("Intro"));
+  const std::string level = "Level " + std::to_string(GetParam());
+  for (int frame = 0; frame < 40; ++frame) ASSERT_TRUE(host->RunFrame(services));
+  ASSERT_EQ(services.scenes.activeSceneName(), level);
+  const fs::path shot = root / "shot.png";
+  host->SaveScreenshot(shot);
+  const Picture picture = LoadPicture(shot);
+  ASSERT_EQ(picture.width, options.width);
+  ASSERT_EQ(picture.height, options.height);
+  EXPECT_GT(DistinctColours(picture), 12) << "a drawn yard, not a blank frame";
+
+  ASSERT_TRUE(game::Player::singleton);
+  engine::Camera* camera = engine::Camera::Main(services.world);
+  ASSERT_NE(camera, nullptr);
+  const engine::Object& avatar = game::Player::singleton->object();
+  const engine::Object* body = avatar.Find("Body/Mesh");
+  ASSERT_NE(body, nullptr);
+  const engine::Vec3 onScreen = camera->WorldToScreenPoint(body->transform().position());
+  ASSERT_GT(onScreen.z, 0.0f);
+  const engine::Vec3 seen = picture.At(static_cast<int>(onScreen.x), static_cast<int>(onScreen.y));
+  bool matches = false;
+  for (const engine::Vec3& colour : AvatarColours(avatar)) matches |= SameHue(seen, colour);
+  EXPECT_TRUE(matches) << "pixel (" << onScreen.x << ", " << onScreen.y << ") is " << seen.x << " " << seen.y << " "
+                       << seen.z;
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedLevels, WindowRun, ::testing::Values(1, 2, 3),
+                         [](const auto& info) { return "Level" + std::to_string(info.param); });
+
+}  // namespace
