@@ -20,6 +20,9 @@
 #include "engine/audio/AudioClip.hpp"
 #include "engine/core/Log.hpp"
 
+#include "TempFolder.hpp"
+#include "LogCapture.hpp"
+
 namespace engine::test {
 
 struct WavLayout {
@@ -143,49 +146,7 @@ inline std::shared_ptr<AudioClip> IndexClip(std::string name, int frames) {
   return std::make_shared<AudioClip>(std::move(name), 1, std::move(samples));
 }
 
-// A fresh folder per test, removed afterwards.
-class TempFolder {
- public:
-  TempFolder() {
-    static std::atomic<int> counter{0};
-    path = std::filesystem::temp_directory_path() /
-           ("jy-audio-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::remove_all(path);
-    std::filesystem::create_directories(path);
-  }
-  ~TempFolder() {
-    std::error_code code;
-    std::filesystem::remove_all(path, code);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-
-  std::filesystem::path path;
-};
-
-// Collects warnings while alive, then restores the previous sink.
-class LogCapture {
- public:
-  LogCapture() {
-    previous_ = SetLogSink([this](LogLevel level, std::string_view message) {
-      if (level != LogLevel::Warning) return;
-      std::lock_guard lock(mutex_);
-      warnings_.emplace_back(message);
-    });
-  }
-  ~LogCapture() { SetLogSink(std::move(previous_)); }
-  LogCapture(const LogCapture&) = delete;
-  LogCapture& operator=(const LogCapture&) = delete;
-
-  std::vector<std::string> Warnings() {
-    std::lock_guard lock(mutex_);
-    return warnings_;
-  }
-
- private:
-  LogSink previous_;
-  std::mutex mutex_;
-  std::vector<std::string> warnings_;
-};
+using testsupport::TempFolder;
+using testsupport::LogCapture;
 
 }  // namespace engine::test

@@ -16,6 +16,8 @@
 #include "engine/core/World.hpp"
 #include "engine/ui/RectTransform.hpp"
 
+#include "TempFolder.hpp"
+
 namespace engine::test {
 
 // Reads component fields from JSON as a scene file would: errors carry the field name, and
@@ -93,25 +95,7 @@ inline Object& MakeElement(World& world, std::string name, Object& parent, Vec2 
   return object;
 }
 
-// A fresh folder per test, removed afterwards.
-class TempFolder {
- public:
-  TempFolder() {
-    static std::atomic<int> counter{0};
-    path = std::filesystem::temp_directory_path() /
-           ("jy-ui-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::remove_all(path);
-    std::filesystem::create_directories(path);
-  }
-  ~TempFolder() {
-    std::error_code code;
-    std::filesystem::remove_all(path, code);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-
-  std::filesystem::path path;
-};
+using testsupport::TempFolder;
 
 // A one-colour RGBA PNG.
 inline void WritePng(const std::filesystem::path& file, int width, int height, std::array<unsigned char, 4> rgba) {
