@@ -124,7 +124,7 @@ int RunGame(const Options& options) {
                                              : headless ? 0
                                                         : static_cast<std::uint64_t>(launchTime.time_since_epoch().count()));
 
-  GameServices services(AssetsRoot(options), dataFolder, !headless);
+  GameServices services(AssetsRoot(options), dataFolder);
   if (!AttachInput(options, services)) return 1;
   if (window) window->Attach(services);
 

@@ -40,14 +40,13 @@ engine::World& PrepareWorld(engine::World& world, const std::filesystem::path& a
 }
 }  // namespace
 
-GameServices::GameServices(const std::filesystem::path& assetsRoot, const std::filesystem::path& folder,
-                           bool withAudioDevice)
+GameServices::GameServices(const std::filesystem::path& assetsRoot, const std::filesystem::path& folder)
     : dataFolder{folder},
       preferences(folder),
       statistics(folder),
       input(PrepareWorld(world, assetsRoot)),
       physics(world),
-      audio(world, withAudioDevice ? engine::AudioMixer::Mode::Device : engine::AudioMixer::Mode::Silent),
+      audio(world, engine::AudioMixer::Mode::Silent),
       ui(world),
       scenes(world, assetsRoot),
       pointers(world, input, ui) {

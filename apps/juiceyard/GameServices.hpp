@@ -29,7 +29,8 @@ std::filesystem::path DefaultAssetsFolder();
 
 class GameServices {
  public:
-  GameServices(const std::filesystem::path& assetsRoot, const std::filesystem::path& dataFolder, bool withAudioDevice);
+  // Sound starts silent; a window opens the device after its first frame (AudioMixer::StartDevice).
+  GameServices(const std::filesystem::path& assetsRoot, const std::filesystem::path& dataFolder);
   ~GameServices();
 
   engine::World world;

@@ -41,6 +41,8 @@ class SdlWindowHost : public WindowHost, public engine::FrameCapture {
   }
 
   bool RunFrame(GameServices& services) override {
+    // Sound comes up once the first picture is on screen, so starting never waits for it.
+    if (framesShown_ == 1) services.audio.StartDevice();
     if (!PumpEvents(services)) return false;
     const auto now = std::chrono::steady_clock::now();
     const float elapsed = std::min(std::chrono::duration<float>(now - last_).count(), kLongestFrame);
@@ -54,6 +56,7 @@ class SdlWindowHost : public WindowHost, public engine::FrameCapture {
     Draw(services);
     WritePendingCaptures();
     window_->Swap();
+    ++framesShown_;
     return true;
   }
 
@@ -118,6 +121,7 @@ class SdlWindowHost : public WindowHost, public engine::FrameCapture {
   std::unique_ptr<engine::SdlInputSource> input_;
   std::vector<std::filesystem::path> captures_;
   std::chrono::steady_clock::time_point last_;
+  int framesShown_ = 0;
 };
 
 }  // namespace

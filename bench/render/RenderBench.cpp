@@ -217,7 +217,8 @@ void BM_FrameOnXvfb(benchmark::State& state) {
     return;
   }
   std::string error;
-  auto window = Window::Create({1280, 720, false, "render bench", false}, error);
+  const int benchWidth = std::getenv("JY_W") ? std::atoi(std::getenv("JY_W")) : 1280;
+  auto window = Window::Create({benchWidth, benchWidth * 9 / 16, false, "render bench", false}, error);
   if (!window) {
     state.SkipWithError(("no GL window: " + error).c_str());
     return;

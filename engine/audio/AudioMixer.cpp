@@ -50,6 +50,14 @@ AudioMixer::~AudioMixer() {
   if (world_.Find<AudioMixer>() == this) world_.Withdraw<AudioMixer>();
 }
 
+bool AudioMixer::StartDevice() {
+  if (mode_ == Mode::Device) return true;
+  // Called between frames: the game thread is not mixing, so the device's callback takes over.
+  if (!OpenDevice()) return false;
+  mode_ = Mode::Device;
+  return true;
+}
+
 bool AudioMixer::OpenDevice() {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     LogWarning(std::string("audio: the sound system did not start (") + SDL_GetError() + "); playing silently");

@@ -52,6 +52,9 @@ class AudioMixer : public WorldSystem {
 
   // Device opens the default output; when that fails it says so once and runs Silent.
   explicit AudioMixer(World& world, Mode mode);
+  // Opens the sound device for a mixer made Silent: a window opens it after its first frame, so
+  // starting up never waits for the sound system. False, and still silent, when there is none.
+  bool StartDevice();
   ~AudioMixer() override;
   AudioMixer(const AudioMixer&) = delete;
   AudioMixer& operator=(const AudioMixer&) = delete;

@@ -199,7 +199,8 @@ namespace {
 class WalkScript : public RunTest {
  protected:
   nlohmann::json PlayerIn(const fs::path& dump) {
-    for (const auto& object : nlohmann::json::parse(ReadFile(dump))["objects"]) {
+    const auto scene = nlohmann::json::parse(ReadFile(dump));
+    for (const auto& object : scene["objects"]) {
       if (object["path"] == "Player") return object;
     }
     return nullptr;

@@ -52,7 +52,7 @@ class VictoryClick : public ::testing::Test {
 };
 
 TEST_F(VictoryClick, ClickingContinueLeadsToTheNextLevel) {
-  juiceyard::GameServices services(root / "assets", root / "data", false);
+  juiceyard::GameServices services(root / "assets", root / "data");
   services.scenes.SetFinishLoadsNextFrame(true);
   ASSERT_TRUE(services.scenes.Load("Intro"));
   Frames(services, 3);
@@ -81,7 +81,7 @@ TEST_F(VictoryClick, ClickingContinueLeadsToTheNextLevel) {
 }
 
 TEST_F(VictoryClick, TheButtonStaysAnchoredWhenTheWindowIsResized) {
-  juiceyard::GameServices services(root / "assets", root / "data", false);
+  juiceyard::GameServices services(root / "assets", root / "data");
   services.scenes.SetFinishLoadsNextFrame(true);
   ASSERT_TRUE(services.scenes.Load("Intro"));
   Frames(services, 3);

@@ -88,7 +88,7 @@ TEST_P(WindowRun, TheLevelDrawsTheYardAndTheAvatar) {
   std::string why;
   auto host = juiceyard::WindowHost::Create(options, why);
   if (!host) GTEST_SKIP() << "no window: " << why;
-  juiceyard::GameServices services(JY_ASSETS_DIR, root / "data", false);
+  juiceyard::GameServices services(JY_ASSETS_DIR, root / "data");
   host->Attach(services);
   services.scenes.SetFinishLoadsNextFrame(true);
   ASSERT_TRUE(services.scenes.Load("Intro"));

@@ -14,7 +14,7 @@ class Mesh;
 class GpuMeshCache {
  public:
   // Attribute locations shared with the lit shader.
-  static constexpr GLuint kPosition = 0, kNormal = 1, kColor = 2, kModel = 3, kInstanceColor = 7, kEmission = 8;
+  static constexpr GLuint kPosition = 0, kColor = 2, kModel = 3, kInstanceColor = 7, kEmission = 8;
 
   GpuMeshCache() = default;
   GpuMeshCache(const GpuMeshCache&) = delete;

@@ -30,7 +30,6 @@ void main() {
 
 inline constexpr const char* kLitVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec4 iModel0;
 layout(location = 4) in vec4 iModel1;
@@ -40,16 +39,11 @@ layout(location = 7) in vec4 iColor;
 layout(location = 8) in vec4 iEmission;
 uniform mat4 uViewProjection;
 out vec3 vWorld;
-out vec3 vNormal;
 out vec4 vColor;
 out vec4 vEmission;
 void main() {
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
   vec4 world = model * vec4(aPosition, 1.0);
-  mat3 m = mat3(model);
-  // The cofactor matrix is the inverse transpose up to scale: right under non-uniform scaling.
-  mat3 cofactor = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
-  vNormal = cofactor * aNormal;
   vWorld = world.xyz;
   vColor = aColor * iColor;
   vEmission = iEmission;
@@ -57,11 +51,12 @@ void main() {
 }
 )";
 
-// One sun, an ambient lifted by a sky-and-ground hemisphere, distance fog into the horizon.
-// Opaque surfaces write alpha 0: the shadow pass gathers its darkness there.
+// Faceted shading: the normal is the triangle's plane (from screen derivatives), turned to the
+// viewer, so any scaling is right and shared corners need no normal of their own. One sun, an
+// ambient lifted by a sky-and-ground hemisphere, distance fog into the horizon. Opaque surfaces
+// write alpha 0: the shadow pass gathers its darkness there.
 inline constexpr const char* kLitFragment = R"(#version 330 core
 in vec3 vWorld;
-in vec3 vNormal;
 in vec4 vColor;
 in vec4 vEmission;
 uniform vec3 uLightDirection;
@@ -78,8 +73,8 @@ void main() {
   if (vEmission.w > 0.5) {
     color = base;
   } else {
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
+    vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
+    if (dot(n, uCameraPosition - vWorld) < 0.0) n = -n;
     float sun = max(dot(n, -uLightDirection), 0.0);
     vec3 hemisphere = mix(vec3(0.78, 0.74, 0.68), vec3(1.04, 1.07, 1.14), n.y * 0.5 + 0.5);
     color = base * (uAmbient * hemisphere + uLightColor * sun) + vEmission.rgb;
@@ -91,18 +86,22 @@ void main() {
 )";
 
 // Blob shadows: flat discs on the ground; only their darkness goes into the alpha channel, the
-// darkest wins where they overlap.
+// darkest wins where they overlap. Discs come from a buffer texture (two texels each) and are
+// drawn as one plain draw of six corners per disc: software GL pays per instance, not per vertex.
 inline constexpr const char* kShadowVertex = R"(#version 330 core
-layout(location = 0) in vec4 iCenterStrength;
-layout(location = 1) in vec2 iRadii;
+uniform samplerBuffer uDiscs;
 uniform mat4 uViewProjection;
 out vec2 vCorner;
 out float vStrength;
+const vec2 kCorners[6] = vec2[](vec2(-1, -1), vec2(1, -1), vec2(-1, 1), vec2(-1, 1), vec2(1, -1), vec2(1, 1));
 void main() {
-  vec2 corner = vec2(float(gl_VertexID & 1), float((gl_VertexID >> 1) & 1)) * 2.0 - 1.0;
+  int disc = gl_VertexID / 6;
+  vec2 corner = kCorners[gl_VertexID % 6];
+  vec4 centerStrength = texelFetch(uDiscs, disc * 2);
+  vec2 radii = texelFetch(uDiscs, disc * 2 + 1).xy;
   vCorner = corner;
-  vStrength = iCenterStrength.w;
-  vec3 world = iCenterStrength.xyz + vec3(corner.x * iRadii.x, 0.015, corner.y * iRadii.y);
+  vStrength = centerStrength.w;
+  vec3 world = centerStrength.xyz + vec3(corner.x * radii.x, 0.015, corner.y * radii.y);
   gl_Position = uViewProjection * vec4(world, 1.0);
 }
 )";
@@ -126,20 +125,22 @@ out vec4 fragColor;
 void main() { fragColor = vec4(uShadowColor, 0.0); }
 )";
 
-// Particles: camera-facing round discs, a little darker at the rim.
+// Particles: camera-facing round discs, a little darker at the rim; fed like the shadows.
 inline constexpr const char* kParticleVertex = R"(#version 330 core
-layout(location = 0) in vec4 iPositionSize;
-layout(location = 1) in vec4 iColor;
+uniform samplerBuffer uParticles;
 uniform mat4 uViewProjection;
 uniform vec3 uCameraRight;
 uniform vec3 uCameraUp;
 out vec2 vCorner;
 out vec4 vColor;
+const vec2 kCorners[6] = vec2[](vec2(-1, -1), vec2(1, -1), vec2(-1, 1), vec2(-1, 1), vec2(1, -1), vec2(1, 1));
 void main() {
-  vec2 corner = vec2(float(gl_VertexID & 1), float((gl_VertexID >> 1) & 1)) * 2.0 - 1.0;
+  int particle = gl_VertexID / 6;
+  vec2 corner = kCorners[gl_VertexID % 6];
+  vec4 positionSize = texelFetch(uParticles, particle * 2);
   vCorner = corner;
-  vColor = iColor;
-  vec3 world = iPositionSize.xyz + (uCameraRight * corner.x + uCameraUp * corner.y) * (iPositionSize.w * 0.5);
+  vColor = texelFetch(uParticles, particle * 2 + 1);
+  vec3 world = positionSize.xyz + (uCameraRight * corner.x + uCameraUp * corner.y) * (positionSize.w * 0.5);
   gl_Position = uViewProjection * vec4(world, 1.0);
 }
 )";

@@ -23,37 +23,34 @@ namespace engine {
 
 namespace {
 static_assert(sizeof(InstanceData) == 96, "the instance attributes read 96-byte records");
-static_assert(sizeof(ShadowBlob) == 24, "the shadow pass reads 24-byte records");
-static_assert(sizeof(ParticleInstance) == 32, "the particle pass reads 32-byte records");
+static_assert(sizeof(ParticleInstance) == 2 * sizeof(Vec4), "the particle pass reads two texels per particle");
 
 constexpr Vec3 kShadowColor{0.10f, 0.13f, 0.22f};
 constexpr float kFogStart = 0.55f;  // of the far clip distance
 
-const void* Offset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
-
 Vec3 HorizonOf(const Color& sky) { return glm::mix(Vec3(sky), Vec3(1.0f), 0.5f); }
 
-// A vertex array of per-instance records only, for the passes that make their corners in the
-// vertex shader. `layout` lists {components, byte offset} per attribute.
-void MakeInstanceArray(GLuint& array, GLuint& buffer, GLsizei stride, std::initializer_list<std::pair<int, int>> layout) {
-  glGenVertexArrays(1, &array);
+// A buffer of vec4 texels the shadow and particle passes read by index.
+void MakeTexelBuffer(GLuint& buffer, GLuint& texture) {
   glGenBuffers(1, &buffer);
-  glBindVertexArray(array);
-  glBindBuffer(GL_ARRAY_BUFFER, buffer);
-  GLuint location = 0;
-  for (const auto& [components, offset] : layout) {
-    glEnableVertexAttribArray(location);
-    glVertexAttribPointer(location, components, GL_FLOAT, GL_FALSE, stride, Offset(static_cast<std::size_t>(offset)));
-    glVertexAttribDivisor(location, 1);
-    ++location;
-  }
-  glBindVertexArray(0);
+  glGenTextures(1, &texture);
+  glBindBuffer(GL_TEXTURE_BUFFER, buffer);
+  glBufferData(GL_TEXTURE_BUFFER, sizeof(Vec4), nullptr, GL_STREAM_DRAW);
+  glBindTexture(GL_TEXTURE_BUFFER, texture);
+  glTexBuffer(GL_TEXTURE_BUFFER, GL_RGBA32F, buffer);
+  glBindTexture(GL_TEXTURE_BUFFER, 0);
+}
+
+void BindTexels(GLuint texture, GLint samplerLocation) {
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_BUFFER, texture);
+  glUniform1i(samplerLocation, 0);
 }
 
 template <class T>
 void Stream(GLuint buffer, const std::vector<T>& records) {
-  glBindBuffer(GL_ARRAY_BUFFER, buffer);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(records.size() * sizeof(T)), records.data(), GL_STREAM_DRAW);
+  glBindBuffer(GL_TEXTURE_BUFFER, buffer);
+  glBufferData(GL_TEXTURE_BUFFER, static_cast<GLsizeiptr>(records.size() * sizeof(T)), records.data(), GL_STREAM_DRAW);
 }
 }  // namespace
 
@@ -61,8 +58,8 @@ Renderer::Renderer() = default;
 
 Renderer::~Renderer() {
   glDeleteVertexArrays(1, &emptyVertexArray_);
-  glDeleteVertexArrays(1, &shadowArray_);
-  glDeleteVertexArrays(1, &particleArray_);
+  glDeleteTextures(1, &shadowTexture_);
+  glDeleteTextures(1, &particleTexture_);
   glDeleteBuffers(1, &instanceBuffer_);
   glDeleteBuffers(1, &shadowBuffer_);
   glDeleteBuffers(1, &particleBuffer_);
@@ -90,10 +87,8 @@ bool Renderer::Init(const RendererSettings& settings, std::string& error) {
   frame_ = std::make_unique<FrameTarget>();
   glGenVertexArrays(1, &emptyVertexArray_);
   glGenBuffers(1, &instanceBuffer_);
-  MakeInstanceArray(shadowArray_, shadowBuffer_, sizeof(ShadowBlob),
-                    {{4, offsetof(ShadowBlob, center)}, {2, offsetof(ShadowBlob, radii)}});
-  MakeInstanceArray(particleArray_, particleBuffer_, sizeof(ParticleInstance),
-                    {{4, offsetof(ParticleInstance, position)}, {4, offsetof(ParticleInstance, color)}});
+  MakeTexelBuffer(shadowBuffer_, shadowTexture_);
+  MakeTexelBuffer(particleBuffer_, particleTexture_);
   if (glGetError() != GL_NO_ERROR) {
     error = "the GL driver refused the renderer's buffers";
     return false;
@@ -256,10 +251,16 @@ void Renderer::DrawGroups(const DrawList& list, bool transparent) {
 // near a shadow are touched.
 void Renderer::DrawShadows(const DrawList& list) {
   if (list.shadows().empty()) return;
-  Stream(shadowBuffer_, list.shadows());
-  const auto discs = static_cast<GLsizei>(list.shadows().size());
+  shadowTexels_.clear();
+  for (const ShadowBlob& blob : list.shadows()) {
+    shadowTexels_.emplace_back(blob.center, blob.strength);
+    shadowTexels_.emplace_back(blob.radii, 0.0f, 0.0f);
+  }
+  Stream(shadowBuffer_, shadowTexels_);
+  const auto corners = static_cast<GLsizei>(list.shadows().size() * 6);
   shadow_->Use();
   ShaderProgram::Set(shadow_->Uniform("uViewProjection"), list.view().viewProjection);
+  BindTexels(shadowTexture_, shadow_->Uniform("uDiscs"));
   glDisable(GL_CULL_FACE);
   glDepthMask(GL_FALSE);
   glDepthFunc(GL_LEQUAL);
@@ -269,8 +270,8 @@ void Renderer::DrawShadows(const DrawList& list) {
   glEnable(GL_BLEND);
   glBlendEquation(GL_MAX);
   glBlendFunc(GL_ONE, GL_ONE);
-  glBindVertexArray(shadowArray_);
-  glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, discs);
+  glBindVertexArray(emptyVertexArray_);
+  glDrawArrays(GL_TRIANGLES, 0, corners);
   glDisable(GL_POLYGON_OFFSET_FILL);
 
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -280,7 +281,8 @@ void Renderer::DrawShadows(const DrawList& list) {
   shadowApply_->Use();
   ShaderProgram::Set(shadowApply_->Uniform("uViewProjection"), list.view().viewProjection);
   ShaderProgram::Set(shadowApply_->Uniform("uShadowColor"), kShadowColor);
-  glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, discs);
+  BindTexels(shadowTexture_, shadowApply_->Uniform("uDiscs"));
+  glDrawArrays(GL_TRIANGLES, 0, corners);
   stats_.drawCalls += 2;
 
   glDisable(GL_BLEND);
@@ -297,14 +299,15 @@ void Renderer::DrawParticles(const DrawList& list) {
   ShaderProgram::Set(particle_->Uniform("uViewProjection"), list.view().viewProjection);
   ShaderProgram::Set(particle_->Uniform("uCameraRight"), list.view().right);
   ShaderProgram::Set(particle_->Uniform("uCameraUp"), list.view().up);
+  BindTexels(particleTexture_, particle_->Uniform("uParticles"));
   glDisable(GL_CULL_FACE);
   glDepthMask(GL_FALSE);
   glDepthFunc(GL_LEQUAL);
   glEnable(GL_BLEND);
   glBlendEquation(GL_FUNC_ADD);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  glBindVertexArray(particleArray_);
-  glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(list.particles().size()));
+  glBindVertexArray(emptyVertexArray_);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(list.particles().size() * 6));
   ++stats_.drawCalls;
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);

@@ -72,8 +72,9 @@ class Renderer {
   std::unique_ptr<FrameTarget> frame_;
   unsigned int emptyVertexArray_ = 0;
   unsigned int instanceBuffer_ = 0;
-  unsigned int shadowArray_ = 0, shadowBuffer_ = 0;
-  unsigned int particleArray_ = 0, particleBuffer_ = 0;
+  unsigned int shadowBuffer_ = 0, shadowTexture_ = 0;
+  unsigned int particleBuffer_ = 0, particleTexture_ = 0;
+  std::vector<Vec4> shadowTexels_;
   std::vector<std::size_t> groupOffsets_;
   glm::ivec2 lastSize_{0};
   DrawList list_;
