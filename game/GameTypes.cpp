@@ -22,6 +22,7 @@
 #include "game/player/PlayerInteraction.hpp"
 #include "game/player/PlayerLook.hpp"
 #include "game/player/VariableJoystick.hpp"
+#include "game/ui/JoystickView.hpp"
 #include "game/ui/UILoadingBar.hpp"
 #include "game/ui/UIVictoryWindow.hpp"
 #include "game/util/DestroyAfter.hpp"
@@ -39,6 +40,7 @@ void RegisterGameTypes() {
   registry.Register<Skin>();
   registry.Register<UIVictoryWindow>();
   registry.Register<UILoadingBar>();
+  registry.Register<JoystickView>();
   registry.Register<DestroyAfter>();
   registry.Register<ScreenCapture>();
   registry.Register<SoundManager>();
