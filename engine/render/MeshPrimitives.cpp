@@ -98,7 +98,6 @@ void BuildSphere(Mesh& mesh) {
   for (const auto& face : faces) {
     const Vec3 a = onSphere(v[face[0]]), b = onSphere(v[face[1]]), c = onSphere(v[face[2]]);
     const Vec3 ab = onSphere(a + b), bc = onSphere(b + c), ca = onSphere(c + a);
-    if (getenv("JY_LOWSPHERE")) { AddConvexTriangle(mesh, a, b, c); continue; }
     AddConvexTriangle(mesh, a, ab, ca);
     AddConvexTriangle(mesh, b, bc, ab);
     AddConvexTriangle(mesh, c, ca, bc);
