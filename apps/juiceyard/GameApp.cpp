@@ -162,6 +162,7 @@ int RunGame(const Options& options) {
   services.input.CloseRecorder();
   if (options.dumpScene && !WriteDump(services, *options.dumpScene)) return 1;
   if (window && options.screenshot) window->SaveScreenshot(*options.screenshot);
+  if (window) window->ReportFrameTimes();
   narrator.Say(stopRequested ? "stopped; profile saved" : "finished; profile saved");
   return 0;
 }

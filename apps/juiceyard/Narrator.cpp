@@ -20,7 +20,7 @@ void Narrator::AfterFrame() {
     if (name == "game_started") {
       Say("level " + args.value("level", "?") + " started");
     } else if (name == "game_finished") {
-      Say("level " + args.value("level", "?") + " completed, score " + std::to_string(args.value("score", 0.0f)));
+      Say("level " + args.value("level", "?") + " completed, score " + args.value("score", engine::Json(0)).dump());
     }
   }
   const int saves = services_.preferences.saveCount();

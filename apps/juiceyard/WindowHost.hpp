@@ -22,6 +22,8 @@ class WindowHost {
   virtual bool RunFrame(GameServices& services) = 0;
   virtual void ReportFirstFrame(std::chrono::steady_clock::time_point launch) = 0;
   virtual void SaveScreenshot(const std::filesystem::path& file) = 0;
+  // Prints the median frame time, game step and drawing time of the run.
+  virtual void ReportFrameTimes() = 0;
 };
 
 }  // namespace juiceyard

@@ -2,6 +2,7 @@
 // real elapsed time, then the 3D pass and the overlay. It also provides screenshots of the frame.
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "GameServices.hpp"
@@ -37,7 +38,7 @@ class SdlWindowHost : public WindowHost, public engine::FrameCapture {
     input_ = std::make_unique<engine::SdlInputSource>(services.input, static_cast<SDL_Window*>(window_->sdlWindow()));
     services.world.Provide<engine::FrameCapture>(*this);
     UpdateScreenSize(services);
-    last_ = std::chrono::steady_clock::now();
+    last_ = previousFrame_ = std::chrono::steady_clock::now();
   }
 
   bool RunFrame(GameServices& services) override {
@@ -52,12 +53,32 @@ class SdlWindowHost : public WindowHost, public engine::FrameCapture {
       return true;
     }
     UpdateScreenSize(services);
+    const auto stepStart = std::chrono::steady_clock::now();
     services.world.Advance(elapsed);
+    const auto drawStart = std::chrono::steady_clock::now();
     Draw(services);
+    const auto drawEnd = std::chrono::steady_clock::now();
     WritePendingCaptures();
     window_->Swap();
     ++framesShown_;
+    frameMs_.push_back(std::chrono::duration<double, std::milli>(now - previousFrame_).count());
+    stepMs_.push_back(std::chrono::duration<double, std::milli>(drawStart - stepStart).count());
+    drawMs_.push_back(std::chrono::duration<double, std::milli>(drawEnd - drawStart).count());
+    previousFrame_ = now;
     return true;
+  }
+
+  void ReportFrameTimes() override {
+    if (frameMs_.size() < 3) return;
+    // The first frames carry start-up work (uploads, the font atlas); leave them out.
+    auto median = [](std::vector<double> values) {
+      values.erase(values.begin(), values.begin() + std::min<std::size_t>(2, values.size()));
+      std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+      return values[values.size() / 2];
+    };
+    const double frame = median(frameMs_);
+    std::printf("juiceyard: %zu frames: median frame %.2f ms (%.0f fps), game step %.3f ms, drawing %.3f ms\n",
+                frameMs_.size(), frame, frame > 0 ? 1000.0 / frame : 0.0, median(stepMs_), median(drawMs_));
   }
 
   void ReportFirstFrame(std::chrono::steady_clock::time_point launch) override {
@@ -122,6 +143,8 @@ class SdlWindowHost : public WindowHost, public engine::FrameCapture {
   std::vector<std::filesystem::path> captures_;
   std::chrono::steady_clock::time_point last_;
   int framesShown_ = 0;
+  std::chrono::steady_clock::time_point previousFrame_;
+  std::vector<double> frameMs_, stepMs_, drawMs_;
 };
 
 }  // namespace

@@ -19,6 +19,7 @@ constexpr float kShadowFadeHeight = 4.0f;  // a caster this far above the ground
 constexpr float kGroundSlack = 0.05f;
 constexpr float kShadowSunShift = 0.35f;  // of the caster's top height, along the sun's slope
 constexpr std::size_t kMaxParticles = 20000;
+constexpr float kLowDetailPixels = 9.0f;  // on-screen radius below which a low-detail stand-in is drawn
 
 // The axis-aligned half sizes of a box of half sizes `extents` after `model`.
 Vec3 WorldExtents(const Mat4& model, const Vec3& extents) {
@@ -37,6 +38,8 @@ void DrawList::Build(const RenderScene& scene, const Camera& camera, Vec2 viewpo
   view_.up = eye.up();
   view_.clearColor = camera.clearColor;
   view_.farClip = camera.farClip;
+  forward_ = eye.forward();
+  pixelsPerUnitAtOne_ = view_.projection[1][1] * viewportSize.y * 0.5f;
 
   // Planes of the view volume (Gribb-Hartmann), normalised so distances are in metres.
   const Mat4& m = view_.viewProjection;
@@ -104,6 +107,12 @@ void DrawList::GatherRenderers(const RenderScene& scene) {
       ++culledCount_;
       continue;
     }
+    // Far and small: the coarse stand-in looks the same at a fraction of the triangles.
+    if (mesh->lowDetail) {
+      const float depth = glm::dot(center - view_.position, forward_);
+      const float largest = std::max(extents.x, std::max(extents.y, extents.z));
+      if (depth > 0.0f && largest * pixelsPerUnitAtOne_ < kLowDetailPixels * depth) mesh = mesh->lowDetail.get();
+    }
     const bool transparent = material.IsTransparent();
     if (mesh != lastMesh || transparent != lastTransparent || !lastGroup) {
       lastGroup = &GroupFor(*mesh, transparent);
@@ -113,13 +122,20 @@ void DrawList::GatherRenderers(const RenderScene& scene) {
     lastGroup->instances.push_back({model, material.color, Vec4(Vec3(material.emission), material.unlit ? 1.0f : 0.0f)});
     ++instanceCount_;
   }
+  // Solid things first, the ground after them (the depth test then skips the ground hidden
+  // behind them), see-through things last.
   active_.clear();
-  for (const auto& group : store_) {
-    if (!group->instances.empty() && !group->transparent) active_.push_back(group.get());
-  }
-  for (const auto& group : store_) {
-    if (!group->instances.empty() && group->transparent) active_.push_back(group.get());
-  }
+  auto take = [this](bool transparent, bool flat) {
+    for (const auto& group : store_) {
+      if (!group->instances.empty() && group->transparent == transparent && group->mesh->IsFlat() == flat) {
+        active_.push_back(group.get());
+      }
+    }
+  };
+  take(false, false);
+  take(false, true);
+  take(true, false);
+  take(true, true);
 }
 
 // Each caster darkens the highest ground below it, fainter and wider the higher it floats, and

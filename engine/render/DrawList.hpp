@@ -67,7 +67,7 @@ class DrawList {
   // Queries
   const DrawView& view() const { return view_; }
   const DrawLight& light() const { return light_; }
-  // Groups with instances this frame, opaque ones first.
+  // Groups with instances this frame: opaque ones (the ground last), then see-through ones.
   const std::vector<const DrawGroup*>& groups() const { return active_; }
   const std::vector<ShadowBlob>& shadows() const { return shadows_; }
   const std::vector<ParticleInstance>& particles() const { return particles_; }
@@ -92,6 +92,8 @@ class DrawList {
 
   DrawView view_;
   DrawLight light_;
+  Vec3 forward_{0.0f, 0.0f, 1.0f};
+  float pixelsPerUnitAtOne_ = 1.0f;
   Vec4 frustum_[6];
   std::vector<std::unique_ptr<DrawGroup>> store_;
   std::unordered_map<std::uint64_t, std::size_t> groupOf_;

@@ -19,6 +19,7 @@ Mesh::Mesh(const Mesh& other)
       normals(other.normals),
       colors(other.colors),
       indices(other.indices),
+      lowDetail(other.lowDetail),
       id_(NextMeshId()),
       boundsMin_(other.boundsMin_),
       boundsMax_(other.boundsMax_) {}
@@ -30,6 +31,7 @@ Mesh& Mesh::operator=(const Mesh& other) {
   normals = other.normals;
   colors = other.colors;
   indices = other.indices;
+  lowDetail = other.lowDetail;
   MarkChanged();
   return *this;
 }

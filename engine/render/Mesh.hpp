@@ -2,6 +2,7 @@
 // CPU geometry: triangles with normals and optional per-vertex colours. The GL side uploads a
 // mesh once and again only when its revision changes.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,8 @@ class Mesh {
   std::vector<Vec3> normals;
   std::vector<Color> colors;  // empty, or one per position
   std::vector<std::uint32_t> indices;
+  // A coarser stand-in drawn while the mesh covers only a few pixels (none: always this one).
+  std::shared_ptr<const Mesh> lowDetail;
 
  private:
   void PushVertex(const Vec3& position, const Vec3& normal);

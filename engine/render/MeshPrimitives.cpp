@@ -10,7 +10,9 @@ namespace engine {
 namespace {
 
 constexpr float kPi = 3.14159265f;
+// Round primitives have a coarser stand-in for when they cover only a few pixels.
 constexpr int kRoundSegments = 12;
+constexpr int kLowRoundSegments = 6;
 
 // Winds a triangle so that its face normal points along `outward`.
 void AddOriented(Mesh& mesh, const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& outward) {
@@ -29,7 +31,7 @@ void AddConvexQuad(Mesh& mesh, const Vec3& a, const Vec3& b, const Vec3& c, cons
   AddConvexTriangle(mesh, a, c, d);
 }
 
-void BuildBox(Mesh& mesh) {
+void BuildBox(Mesh& mesh, bool) {
   const float h = 0.5f;
   for (int axis = 0; axis < 3; ++axis) {
     for (float sign : {-1.0f, 1.0f}) {
@@ -47,7 +49,11 @@ void BuildBox(Mesh& mesh) {
 
 // A box with chamfered edges and corners: the convex hull of the 24 points (±h, ±i, ±i) and
 // their axis permutations.
-void BuildRoundedBox(Mesh& mesh) {
+void BuildRoundedBox(Mesh& mesh, bool low) {
+  if (low) {
+    BuildBox(mesh, low);
+    return;
+  }
   const float h = 0.5f;
   const float i = 0.5f - 0.09f;
   auto point = [](int axisA, float a, int axisB, float b, float c) {
@@ -86,8 +92,9 @@ void BuildRoundedBox(Mesh& mesh) {
   }
 }
 
-// An icosahedron split once (80 faces): round enough for fruit, still visibly faceted.
-void BuildSphere(Mesh& mesh) {
+// An icosahedron split once (80 faces): round enough for fruit, still visibly faceted; the plain
+// icosahedron stands in when it is small on screen.
+void BuildSphere(Mesh& mesh, bool low) {
   const float t = (1.0f + std::sqrt(5.0f)) / 2.0f;
   std::vector<Vec3> v{{-1, t, 0}, {1, t, 0}, {-1, -t, 0}, {1, -t, 0}, {0, -1, t}, {0, 1, t},
                       {0, -1, -t}, {0, 1, -t}, {t, 0, -1}, {t, 0, 1}, {-t, 0, -1}, {-t, 0, 1}};
@@ -97,6 +104,10 @@ void BuildSphere(Mesh& mesh) {
   auto onSphere = [](const Vec3& p) { return glm::normalize(p) * 0.5f; };
   for (const auto& face : faces) {
     const Vec3 a = onSphere(v[face[0]]), b = onSphere(v[face[1]]), c = onSphere(v[face[2]]);
+    if (low) {
+      AddConvexTriangle(mesh, a, b, c);
+      continue;
+    }
     const Vec3 ab = onSphere(a + b), bc = onSphere(b + c), ca = onSphere(c + a);
     AddConvexTriangle(mesh, a, ab, ca);
     AddConvexTriangle(mesh, b, bc, ab);
@@ -106,11 +117,12 @@ void BuildSphere(Mesh& mesh) {
 }
 
 // Turns a profile of (radius, height) points, bottom to top, around the y axis.
-void BuildLathe(Mesh& mesh, const std::vector<Vec2>& profile) {
+void BuildLathe(Mesh& mesh, const std::vector<Vec2>& profile, bool low) {
+  const int segments = low ? kLowRoundSegments : kRoundSegments;
   for (std::size_t k = 0; k + 1 < profile.size(); ++k) {
     const Vec2 lower = profile[k], upper = profile[k + 1];
-    for (int s = 0; s < kRoundSegments; ++s) {
-      const float a0 = 2.0f * kPi * s / kRoundSegments, a1 = 2.0f * kPi * (s + 1) / kRoundSegments;
+    for (int s = 0; s < segments; ++s) {
+      const float a0 = 2.0f * kPi * s / segments, a1 = 2.0f * kPi * (s + 1) / segments;
       auto at = [](const Vec2& ring, float angle) {
         return Vec3(ring.x * std::cos(angle), ring.y, ring.x * std::sin(angle));
       };
@@ -122,13 +134,15 @@ void BuildLathe(Mesh& mesh, const std::vector<Vec2>& profile) {
   }
 }
 
-void BuildCylinder(Mesh& mesh) { BuildLathe(mesh, {{0.0f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {0.0f, 0.5f}}); }
+void BuildCylinder(Mesh& mesh, bool low) {
+  BuildLathe(mesh, {{0.0f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {0.0f, 0.5f}}, low);
+}
 
-void BuildCone(Mesh& mesh) { BuildLathe(mesh, {{0.0f, -0.5f}, {0.5f, -0.5f}, {0.0f, 0.5f}}); }
+void BuildCone(Mesh& mesh, bool low) { BuildLathe(mesh, {{0.0f, -0.5f}, {0.5f, -0.5f}, {0.0f, 0.5f}}, low); }
 
-void BuildCapsule(Mesh& mesh) {
+void BuildCapsule(Mesh& mesh, bool low) {
   std::vector<Vec2> profile;
-  const int rings = 3;
+  const int rings = low ? 1 : 3;
   for (int r = 0; r <= rings; ++r) {
     const float angle = -0.5f * kPi + 0.5f * kPi * r / rings;
     profile.push_back({0.5f * std::cos(angle), -0.5f + 0.5f * std::sin(angle)});
@@ -139,38 +153,50 @@ void BuildCapsule(Mesh& mesh) {
   }
   profile.front().x = 0.0f;
   profile.back().x = 0.0f;
-  BuildLathe(mesh, profile);
+  BuildLathe(mesh, profile, low);
 }
 
-void BuildPlane(Mesh& mesh) {
+void BuildPlane(Mesh& mesh, bool) {
   const Vec3 a{-0.5f, 0.0f, -0.5f}, b{0.5f, 0.0f, -0.5f}, c{0.5f, 0.0f, 0.5f}, d{-0.5f, 0.0f, 0.5f};
   AddOriented(mesh, a, b, c, kUp);
   AddOriented(mesh, a, c, d, kUp);
 }
 
-void BuildQuad(Mesh& mesh) {
+void BuildQuad(Mesh& mesh, bool) {
   const Vec3 a{-0.5f, -0.5f, 0.0f}, b{0.5f, -0.5f, 0.0f}, c{0.5f, 0.5f, 0.0f}, d{-0.5f, 0.5f, 0.0f};
   AddOriented(mesh, a, b, c, -kForward);
   AddOriented(mesh, a, c, d, -kForward);
 }
 
-using Builder = void (*)(Mesh&);
-const std::vector<std::pair<std::string_view, Builder>>& Builders() {
-  static const std::vector<std::pair<std::string_view, Builder>> builders{
-      {"Box", BuildBox},         {"RoundedBox", BuildRoundedBox}, {"Sphere", BuildSphere}, {"Cylinder", BuildCylinder},
-      {"Capsule", BuildCapsule}, {"Cone", BuildCone},             {"Plane", BuildPlane},   {"Quad", BuildQuad}};
+using Builder = void (*)(Mesh&, bool low);
+struct Primitive {
+  std::string_view name;
+  Builder build;
+  bool hasLowDetail;
+};
+const std::vector<Primitive>& Builders() {
+  static const std::vector<Primitive> builders{
+      {"Box", BuildBox, false},         {"RoundedBox", BuildRoundedBox, true}, {"Sphere", BuildSphere, true},
+      {"Cylinder", BuildCylinder, true}, {"Capsule", BuildCapsule, true},      {"Cone", BuildCone, true},
+      {"Plane", BuildPlane, false},     {"Quad", BuildQuad, false}};
   return builders;
+}
+
+std::shared_ptr<Mesh> Make(const Primitive& primitive, bool low) {
+  auto mesh = std::make_shared<Mesh>();
+  mesh->name = std::string(primitive.name) + (low ? " (low detail)" : "");
+  primitive.build(*mesh, low);
+  mesh->MarkChanged();
+  return mesh;
 }
 
 }  // namespace
 
 std::shared_ptr<Mesh> CreatePrimitiveMesh(std::string_view name) {
-  for (const auto& [builderName, build] : Builders()) {
-    if (builderName != name) continue;
-    auto mesh = std::make_shared<Mesh>();
-    mesh->name = std::string(name);
-    build(*mesh);
-    mesh->MarkChanged();
+  for (const Primitive& primitive : Builders()) {
+    if (primitive.name != name) continue;
+    auto mesh = Make(primitive, false);
+    if (primitive.hasLowDetail) mesh->lowDetail = Make(primitive, true);
     return mesh;
   }
   return nullptr;
@@ -179,7 +205,7 @@ std::shared_ptr<Mesh> CreatePrimitiveMesh(std::string_view name) {
 const std::vector<std::string_view>& PrimitiveMeshNames() {
   static const std::vector<std::string_view> names = [] {
     std::vector<std::string_view> list;
-    for (const auto& entry : Builders()) list.push_back(entry.first);
+    for (const Primitive& primitive : Builders()) list.push_back(primitive.name);
     return list;
   }();
   return names;
