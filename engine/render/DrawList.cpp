@@ -14,10 +14,10 @@
 namespace engine {
 
 namespace {
-constexpr float kShadowDarkness = 0.42f;
-constexpr float kShadowFadeHeight = 4.0f;  // a caster this far above the ground casts nothing
+constexpr float kShadowDarkness = 0.5f;
+constexpr float kShadowFadeHeight = 5.0f;  // a caster this far above the ground casts nothing
 constexpr float kGroundSlack = 0.05f;
-constexpr float kShadowSunShift = 0.35f;  // of the caster's top height, along the sun's slope
+constexpr float kShadowSunShift = 0.5f;  // of the caster's top height, along the sun's slope
 constexpr std::size_t kMaxParticles = 20000;
 constexpr float kLowDetailPixels = 9.0f;  // on-screen radius below which a low-detail stand-in is drawn
 
@@ -157,7 +157,7 @@ void DrawList::PlaceShadows() {
     const float height = std::max(bottom - groundHeight, 0.0f);
     const float strength = kShadowDarkness * std::clamp(1.0f - height / kShadowFadeHeight, 0.0f, 1.0f);
     if (strength < 0.02f) continue;
-    const Vec2 radii = glm::max(Vec2(caster.extents.x, caster.extents.z) * (1.3f + 0.15f * height), Vec2(0.05f));
+    const Vec2 radii = glm::max(Vec2(caster.extents.x, caster.extents.z) * (1.45f + 0.12f * height), Vec2(0.05f));
     const Vec2 away = sunSlope * ((height + caster.extents.y) * kShadowSunShift);
     const Vec3 center{caster.center.x + away.x, groundHeight, caster.center.z + away.y};
     if (!IsVisible(center, std::max(radii.x, radii.y))) continue;

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "engine/core/TypeInfo.hpp"
+#include "engine/ui/InputField.hpp"
+#include "engine/ui/UiEvent.hpp"
 
 namespace game {
 
@@ -49,6 +51,19 @@ class Extensions {
       if (counts[i] > 1) duplicates.push_back(keys[i]);
     }
     return duplicates;
+  }
+
+  // Makes `call` the only listener added at run time (listeners bound in the scene are separate).
+  template <class... Args, class Call>
+  static void SetListener(engine::UiEvent<Args...>& uEvent, Call call) {
+    uEvent.RemoveAllListeners();
+    uEvent.AddListener(std::move(call));
+  }
+
+  // Selects the field, then empties its text.
+  static void Clear(engine::InputField& inputfield) {
+    inputfield.Select();
+    inputfield.SetText("");
   }
 
   // False when either text is absent.

@@ -122,6 +122,19 @@ TEST_F(RunTest, TerminationIsAnOrderlyExitThatSaves) {
   EXPECT_NE(StoredProfile(data).find(R"("gamesPlayed":1)"), std::string::npos);
 }
 
+TEST_F(RunTest, WithoutADisplayThePlayCommandRunsHeadlessAndSaysSo) {
+  const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(JY_GAME_BINARY) + " --frames 20 --data-dir " +
+                              Quote(data.string()) + " --assets " + Quote(JY_ASSETS_DIR) + " 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  std::string output;
+  char buffer[4096];
+  while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
+  const int status = pclose(pipe);
+  EXPECT_EQ(WEXITSTATUS(status), 0) << output;
+  EXPECT_NE(output.find("running headless"), std::string::npos) << output;
+  EXPECT_EQ(StoredProfile(data), kNewProfileAfterOneStart);
+}
+
 TEST_F(RunTest, UnknownOptionShowsUsageAndExitsWithTwo) {
   const Result run = RunGame("--frobnicate");
   EXPECT_EQ(run.exitCode, 2);

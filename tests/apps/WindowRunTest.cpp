@@ -63,24 +63,36 @@ int DistinctColours(const Picture& picture) {
   return static_cast<int>(seen.size());
 }
 
-class WindowRun : public ::testing::TestWithParam<int> {
+// A private data folder whose profile names the level to open.
+class WindowFixture {
  protected:
-  void SetUp() override {
+  void Prepare(int level) {
     auto& display = engine::test::VirtualDisplay::Ensure();
     if (!display.available()) GTEST_SKIP() << "no X server for window tests: " << display.reason();
     juiceyard::RegisterAllTypes();
     game::Profile::ForgetInstance();
-    root = fs::temp_directory_path() / ("juiceyard-window-" + std::to_string(::getpid()) + "-" + std::to_string(GetParam()));
+    root = fs::temp_directory_path() / ("juiceyard-window-" + std::to_string(::getpid()) + "-" + std::to_string(level));
     fs::remove_all(root);
     fs::create_directories(root / "data");
-    std::ofstream(root / "data" / "prefs.json")
-        << R"({"Brixo_Profile_1": "{\"level\":)" << GetParam() << R"(}"})";
+    std::ofstream(root / "data" / "prefs.json") << R"({"Brixo_Profile_1": "{\"level\":)" << level << R"(}"})";
   }
-  void TearDown() override {
+  void Finish() {
     game::Profile::ForgetInstance();
-    fs::remove_all(root);
+    if (!root.empty()) fs::remove_all(root);
   }
   fs::path root;
+};
+
+class WindowRun : public ::testing::TestWithParam<int>, public WindowFixture {
+ protected:
+  void SetUp() override { Prepare(GetParam()); }
+  void TearDown() override { Finish(); }
+};
+
+class ScreenshotKey : public ::testing::Test, public WindowFixture {
+ protected:
+  void SetUp() override { Prepare(1); }
+  void TearDown() override { Finish(); }
 };
 
 TEST_P(WindowRun, TheLevelDrawsTheYardAndTheAvatar) {
@@ -115,6 +127,30 @@ TEST_P(WindowRun, TheLevelDrawsTheYardAndTheAvatar) {
   for (const engine::Vec3& colour : AvatarColours(avatar)) matches |= SameHue(seen, colour);
   EXPECT_TRUE(matches) << "pixel (" << onScreen.x << ", " << onScreen.y << ") is " << seen.x << " " << seen.y << " "
                        << seen.z;
+}
+
+// The screenshot key writes the frame as a PNG under the data folder's screenshots.
+TEST_F(ScreenshotKey, WritesThePictureUnderTheDataFolder) {
+  juiceyard::Options options;
+  std::string why;
+  auto host = juiceyard::WindowHost::Create(options, why);
+  if (!host) GTEST_SKIP() << "no window: " << why;
+  juiceyard::GameServices services(JY_ASSETS_DIR, root / "data");
+  host->Attach(services);
+  services.scenes.SetFinishLoadsNextFrame(true);
+  ASSERT_TRUE(services.scenes.Load("Intro"));
+  for (int frame = 0; frame < 10; ++frame) ASSERT_TRUE(host->RunFrame(services));
+  services.input.QueueKey(engine::Key::K, true);
+  ASSERT_TRUE(host->RunFrame(services));
+  services.input.QueueKey(engine::Key::K, false);
+  ASSERT_TRUE(host->RunFrame(services));
+  std::vector<fs::path> pictures;
+  for (const auto& entry : fs::directory_iterator(root / "data" / "screenshots")) pictures.push_back(entry.path());
+  ASSERT_EQ(pictures.size(), 1u);
+  EXPECT_EQ(pictures[0].extension(), ".png");
+  const Picture picture = LoadPicture(pictures[0]);
+  EXPECT_EQ(picture.width, options.width);
+  EXPECT_GT(DistinctColours(picture), 12);
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, WindowRun, ::testing::Values(1, 2, 3),

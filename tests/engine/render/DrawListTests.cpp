@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "RenderTestSupport.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/DrawList.hpp"
@@ -60,6 +62,34 @@ TEST_F(DrawListTest, RenderersOfOneMeshShareOneGroupWithTheirOwnColours) {
   EXPECT_EQ(boxes->instances[1].color, Load<Material>("FruitOrange")->color);
   EXPECT_EQ(Vec3(boxes->instances[1].model[3]), Vec3(1, 0, 0));
   EXPECT_EQ(list.instanceCount(), 4u);
+}
+
+TEST_F(DrawListTest, SmallFarRoundThingsDrawTheirCoarseStandIn) {
+  const Vec3 far = Vec3(0, 6, -10) + Normalized(Vec3(0, -6, 10)) * 150.0f;
+  Add("Sphere", "FruitApple", {0, 0, 0});
+  Add("Sphere", "FruitApple", far, Vec3(0.3f));
+  Add("Box", "White", far, Vec3(0.3f));  // boxes have no stand-in
+  Build();
+  const Mesh& sphere = *Load<Mesh>("Sphere").asset;
+  ASSERT_TRUE(sphere.lowDetail);
+  EXPECT_LT(sphere.lowDetail->triangleCount(), sphere.triangleCount() / 2);
+  std::vector<const Mesh*> meshes;
+  for (const DrawGroup* group : list.groups()) {
+    EXPECT_EQ(group->instances.size(), 1u);
+    meshes.push_back(group->mesh);
+  }
+  EXPECT_EQ(std::count(meshes.begin(), meshes.end(), &sphere), 1);
+  EXPECT_EQ(std::count(meshes.begin(), meshes.end(), sphere.lowDetail.get()), 1);
+  EXPECT_EQ(meshes.size(), 3u);
+}
+
+TEST_F(DrawListTest, TheGroundIsDrawnAfterTheSolidThingsStandingOnIt) {
+  Add("Plane", "Grass", {0, 0, 0}, {20, 1, 20});
+  Add("Box", "White", {0, 0.5f, 0});
+  Build();
+  ASSERT_EQ(list.groups().size(), 2u);
+  EXPECT_EQ(list.groups()[0]->mesh->name, "Box");
+  EXPECT_EQ(list.groups()[1]->mesh->name, "Plane");
 }
 
 TEST_F(DrawListTest, HiddenInactiveDestroyedAndOutOfViewRenderersAreLeftOut) {

@@ -197,8 +197,11 @@ TEST_F(RenderTest, RepeatedMeshesAreOneInstancedDrawAndParticlesShow) {
   const RenderStats& stats = renderer->stats();
   EXPECT_EQ(stats.instances, 100u);
   EXPECT_EQ(stats.particles, 1u);
-  // Sky, the cylinders, two shadow passes, the particles.
-  EXPECT_EQ(stats.drawCalls, 5);
+  // The far cylinders use the coarse stand-in: at most two groups, each one instanced draw, plus
+  // the sky, two shadow passes and the particles.
+  const auto& groups = renderer->drawList().groups();
+  ASSERT_LE(groups.size(), 2u);
+  EXPECT_EQ(stats.drawCalls, 4 + static_cast<int>(groups.size()));
   const Pixel spark = PixelAt(image, camera.WorldToScreenPoint({0, 3, -6}));
   EXPECT_GT(spark[0], 200) << Describe(spark);
   EXPECT_GT(spark[1], 200) << Describe(spark);

@@ -3,6 +3,7 @@
 #include <regex>
 
 #include "engine/core/World.hpp"
+#include "engine/ui/UiSystem.hpp"
 #include "game/util/DestroyAfter.hpp"
 #include "game/util/Extensions.hpp"
 #include "game/foundation/Vocabulary.hpp"
@@ -79,6 +80,26 @@ TEST(Extensions, ListsTextsAndEnums) {
   EXPECT_EQ(list, (std::vector<int>{1, 3}));
   EXPECT_THROW(Extensions::PopAt(list, 5), std::out_of_range);
   EXPECT_EQ(Extensions::Parse(game::EFruitType::Pomegrade), "pomegrade");
+}
+
+TEST(Extensions, SetListenerLeavesOnlyTheNewListener) {
+  engine::UiEvent<int> event;
+  std::vector<std::string> heard;
+  event.AddListener([&](int v) { heard.push_back("old " + std::to_string(v)); });
+  event.AddListener([&](int v) { heard.push_back("older " + std::to_string(v)); });
+  Extensions::SetListener(event, [&](int v) { heard.push_back("new " + std::to_string(v)); });
+  event.Invoke(3);
+  EXPECT_EQ(heard, (std::vector<std::string>{"new 3"}));
+}
+
+TEST(Extensions, ClearSelectsAndEmptiesAnInputField) {
+  engine::World world;
+  engine::UiSystem ui(world);
+  auto& field = world.CreateObject("Name").AddComponent<engine::InputField>();
+  field.SetText("Player#1234");
+  Extensions::Clear(field);
+  EXPECT_EQ(field.text, "");
+  EXPECT_TRUE(field.IsFocused());
 }
 
 TEST(DestroyAfter, RemovesItsObjectAfterTheDelay) {
