@@ -37,10 +37,15 @@ TEST(Destroy, ObjectDestroyedDuringFrameGetsNoFurtherHooks) {
   };
   auto& killer = world.CreateObject("Killer").AddComponent<Killer>();
   auto& victimObject = world.CreateObject("Victim");
-  auto& victim = victimObject.AddComponent<Marker>();
+  struct Witness : engine::Component {
+    int* frames = nullptr;
+    void onFrame() override { ++*frames; }
+  };
+  int victimFrames = 0;
+  victimObject.AddComponent<Witness>().frames = &victimFrames;
   killer.victim = victimObject;
   world.Advance(0.02f);
-  EXPECT_EQ(victim.frames, 0) << "destroyed earlier in the same frame";
+  EXPECT_EQ(victimFrames, 0) << "destroyed earlier in the same frame";
 }
 
 TEST(Destroy, DelayedDestroyHappensAfterTheDelay) {
