@@ -29,6 +29,17 @@ namespace {
 
 constexpr int kRendererCount = 500;
 
+// Takes the sword clip's strikes, as the player's own component does.
+class Swordsman : public Component {
+ public:
+  static void Describe(TypeBuilder<Swordsman>& type) {
+    type.Name("Swordsman");
+    type.Operation("OnHit", &Swordsman::OnHit);
+  }
+  void OnHit() { ++strikes; }
+  int strikes = 0;
+};
+
 // A yard: ground and paths, a fence, trees, bushes with fruit, boxes, bottles, a press, a truck,
 // coins, stones, flowers and four avatars.
 class Yard {
@@ -159,6 +170,7 @@ class Yard {
     limb("ArmL", {-0.36f, 1.2f, 0}, "Capsule", "Skin", {0, -0.25f, 0}, {0.15f, 0.28f, 0.15f}, nullptr);
     Object& armR = limb("ArmR", {0.36f, 1.2f, 0}, "Capsule", "Skin", {0, -0.25f, 0}, {0.15f, 0.28f, 0.15f}, nullptr);
     limb("Katana", {0, -0.5f, 0.05f}, "Box", "Steel", {0, 0, 0.4f}, {0.05f, 0.08f, 0.8f}, &armR);
+    root.AddComponent<Swordsman>();
     Animator& animator = root.AddComponent<Animator>();
     std::string error;
     auto clip = [&](const char* name) { return AssetRef<AnimationClip>{name, world.assets().Load<AnimationClip>(name, error)}; };
@@ -217,8 +229,7 @@ void BM_FrameOnXvfb(benchmark::State& state) {
     return;
   }
   std::string error;
-  const int benchWidth = std::getenv("JY_W") ? std::atoi(std::getenv("JY_W")) : 1280;
-  auto window = Window::Create({benchWidth, benchWidth * 9 / 16, false, "render bench", false}, error);
+  auto window = Window::Create({1280, 720, false, "render bench", false}, error);
   if (!window) {
     state.SkipWithError(("no GL window: " + error).c_str());
     return;
@@ -235,25 +246,14 @@ void BM_FrameOnXvfb(benchmark::State& state) {
     window->Swap();
   }
   std::vector<double> frames;
-  double parts[4] = {};
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     yard.world.Advance(1.0f / 60.0f);
-    const auto a = std::chrono::steady_clock::now();
     renderer->Render(yard.world, window->size());
-    const auto b = std::chrono::steady_clock::now();
-    glFinish();
-    const auto c = std::chrono::steady_clock::now();
     window->Swap();
     glFinish();
-    const auto d = std::chrono::steady_clock::now();
-    parts[0] += std::chrono::duration<double, std::milli>(a - start).count();
-    parts[1] += std::chrono::duration<double, std::milli>(b - a).count();
-    parts[2] += std::chrono::duration<double, std::milli>(c - b).count();
-    parts[3] += std::chrono::duration<double, std::milli>(d - c).count();
     frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
   }
-  fprintf(stderr, "advance %.2f submit %.2f raster %.2f swap %.2f\n", parts[0] / frames.size(), parts[1] / frames.size(), parts[2] / frames.size(), parts[3] / frames.size());
   if (const char* shot = std::getenv("JY_RENDER_SCREENSHOT")) {
     renderer->Render(yard.world, window->size());
     if (!renderer->SaveScreenshot(shot, error)) state.SkipWithError(error.c_str());

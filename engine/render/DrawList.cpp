@@ -17,8 +17,14 @@ namespace {
 constexpr float kShadowDarkness = 0.5f;
 constexpr float kShadowFadeHeight = 5.0f;  // a caster this far above the ground casts nothing
 constexpr float kGroundSlack = 0.05f;
-constexpr float kShadowSunShift = 0.5f;  // of the caster's top height, along the sun's slope
+constexpr float kFlatness = 0.05f;  // height over width below which a renderer counts as ground
+constexpr float kShadowSunShift = 0.3f;  // of the caster's top height, along the sun's slope
+constexpr float kShadowRoundness = 0.6f;  // the short side of a shadow is at least this much of the long
+constexpr float kShadowMinRadius = 0.12f;
+constexpr float kShadowMergeSize = 3.0f;  // metres across the footprint of one thing's shadow
+// Both are read from GL buffer textures, which GL 3.3 guarantees 65536 texels of (two each).
 constexpr std::size_t kMaxParticles = 20000;
+constexpr std::size_t kMaxShadows = 20000;
 constexpr float kLowDetailPixels = 9.0f;  // on-screen radius below which a low-detail stand-in is drawn
 
 // The axis-aligned half sizes of a box of half sizes `extents` after `model`.
@@ -58,6 +64,7 @@ void DrawList::Build(const RenderScene& scene, const Camera& camera, Vec2 viewpo
   }
 
   GatherRenderers(scene);
+  MergeCasters();
   PlaceShadows();
   GatherParticles(scene);
 }
@@ -94,13 +101,13 @@ void DrawList::GatherRenderers(const RenderScene& scene) {
     const Vec3 center = Vec3(model * Vec4(mesh->boundsCenter(), 1.0f));
     const Vec3 extents = WorldExtents(model, mesh->boundsExtents());
 
-    if (mesh->IsFlat()) {
-      if (extents.y < 0.05f * std::max(extents.x, extents.z)) {
-        grounds_.push_back({Vec2(center.x - extents.x, center.z - extents.z), Vec2(center.x + extents.x, center.z + extents.z),
-                            center.y + extents.y});
-      }
-    } else if (renderer->castShadow) {
-      casters_.push_back({center, extents});
+    // Anything lying flat (a plane, a squashed disc of mulch, a thin floor board) is ground for
+    // the shadows of others; planes and quads standing up cast none themselves.
+    if (extents.y < kFlatness * std::max(extents.x, extents.z)) {
+      grounds_.push_back({Vec2(center.x - extents.x, center.z - extents.z), Vec2(center.x + extents.x, center.z + extents.z),
+                          center.y + extents.y});
+    } else if (renderer->castShadow && !mesh->IsFlat()) {
+      casters_.push_back({{center - extents, center + extents}, &renderer->object()});
     }
 
     if (!IsVisible(center, glm::length(extents))) {
@@ -122,8 +129,12 @@ void DrawList::GatherRenderers(const RenderScene& scene) {
     lastGroup->instances.push_back({model, material.color, Vec4(Vec3(material.emission), material.unlit ? 1.0f : 0.0f)});
     ++instanceCount_;
   }
-  // Solid things first, the ground after them (the depth test then skips the ground hidden
-  // behind them), see-through things last.
+  OrderGroups();
+}
+
+// Solid things first, the ground after them (the depth test then skips the ground hidden behind
+// them), see-through things last.
+void DrawList::OrderGroups() {
   active_.clear();
   auto take = [this](bool transparent, bool flat) {
     for (const auto& group : store_) {
@@ -138,30 +149,86 @@ void DrawList::GatherRenderers(const RenderScene& scene) {
   take(true, true);
 }
 
-// Each caster darkens the highest ground below it, fainter and wider the higher it floats, and
-// nudged away from the sun so tall things read as standing in light. Without any ground in the
-// scene the ground is taken to be y = 0.
+// One thing, one shadow: the casting parts of a figure, a bush or a tree join into the shadow of
+// their highest ancestor whose casting parts still fit a small footprint. Parts of something
+// large (a truck, the fence round the yard) keep a shadow each.
+void DrawList::MergeCasters() {
+  // Room for every ancestor at under half load; slots of earlier frames count as empty.
+  std::size_t wanted = 64;
+  while (wanted < casters_.size() * 4) wanted *= 2;
+  if (subtrees_.size() < wanted) subtrees_.assign(wanted, {});
+  if (++frame_ == 0) {
+    std::fill(subtrees_.begin(), subtrees_.end(), SubtreeSlot{});
+    frame_ = 1;
+  }
+  for (const Caster& caster : casters_) {
+    for (const Object* object = caster.object; object; object = object->parent()) {
+      SubtreeSlot& slot = SlotOf(object);
+      if (slot.frame != frame_) {
+        slot = {object, frame_, caster.box, -1};
+      } else {
+        slot.box.min = glm::min(slot.box.min, caster.box.min);
+        slot.box.max = glm::max(slot.box.max, caster.box.max);
+      }
+    }
+  }
+  const auto compact = [](const Box& box) {
+    return box.max.x - box.min.x <= kShadowMergeSize && box.max.z - box.min.z <= kShadowMergeSize;
+  };
+  shadowBoxes_.clear();
+  for (const Caster& caster : casters_) {
+    SubtreeSlot* owner = nullptr;
+    // Subtree boxes only grow going up, so the first one too large ends the climb.
+    for (const Object* object = caster.object; object; object = object->parent()) {
+      SubtreeSlot& slot = SlotOf(object);
+      if (!compact(slot.box)) break;
+      owner = &slot;
+    }
+    if (!owner) {
+      shadowBoxes_.push_back(caster.box);
+    } else if (owner->shadow < 0) {
+      owner->shadow = static_cast<int>(shadowBoxes_.size());
+      shadowBoxes_.push_back(owner->box);
+    }
+  }
+}
+
+DrawList::SubtreeSlot& DrawList::SlotOf(const Object* object) {
+  const std::size_t mask = subtrees_.size() - 1;
+  std::size_t at = (reinterpret_cast<std::uintptr_t>(object) >> 4) * 0x9E3779B97F4A7C15ull >> 20 & mask;
+  while (subtrees_[at].frame == frame_ && subtrees_[at].object != object) at = (at + 1) & mask;
+  return subtrees_[at];
+}
+
+// Each shadow darkens the highest ground below it, fainter and wider the higher its caster
+// floats, and nudged away from the sun so tall things read as standing in light. Without any
+// ground in the scene the ground is taken to be y = 0.
 void DrawList::PlaceShadows() {
   shadows_.clear();
   const Vec3& sun = light_.direction;
   const Vec2 sunSlope = Vec2(sun.x, sun.z) / std::max(-sun.y, 0.5f);
-  for (const Caster& caster : casters_) {
-    const float bottom = caster.center.y - caster.extents.y;
+  for (const Box& box : shadowBoxes_) {
+    if (shadows_.size() >= kMaxShadows) break;
+    const Vec3 center = (box.min + box.max) * 0.5f;
+    const Vec3 extents = (box.max - box.min) * 0.5f;
     float groundHeight = grounds_.empty() ? 0.0f : -1e30f;
     for (const Ground& ground : grounds_) {
-      const bool under = caster.center.x >= ground.min.x && caster.center.x <= ground.max.x &&
-                         caster.center.z >= ground.min.y && caster.center.z <= ground.max.y;
-      if (under && ground.height <= bottom + kGroundSlack) groundHeight = std::max(groundHeight, ground.height);
+      const bool under = center.x >= ground.min.x && center.x <= ground.max.x && center.z >= ground.min.y &&
+                         center.z <= ground.max.y;
+      if (under && ground.height <= box.min.y + kGroundSlack) groundHeight = std::max(groundHeight, ground.height);
     }
     if (groundHeight < -1e29f) continue;
-    const float height = std::max(bottom - groundHeight, 0.0f);
+    const float height = std::max(box.min.y - groundHeight, 0.0f);
     const float strength = kShadowDarkness * std::clamp(1.0f - height / kShadowFadeHeight, 0.0f, 1.0f);
     if (strength < 0.02f) continue;
-    const Vec2 radii = glm::max(Vec2(caster.extents.x, caster.extents.z) * (1.45f + 0.12f * height), Vec2(0.05f));
-    const Vec2 away = sunSlope * ((height + caster.extents.y) * kShadowSunShift);
-    const Vec3 center{caster.center.x + away.x, groundHeight, caster.center.z + away.y};
-    if (!IsVisible(center, std::max(radii.x, radii.y))) continue;
-    shadows_.push_back({center, strength, radii});
+    // Rounded, so a thin blade still throws a soft oval.
+    Vec2 footprint(extents.x, extents.z);
+    footprint = glm::max(footprint, Vec2(std::max(footprint.x, footprint.y) * kShadowRoundness));
+    const Vec2 radii = glm::max(footprint * (1.5f + 0.12f * height), Vec2(kShadowMinRadius));
+    const Vec2 away = sunSlope * ((height + extents.y) * kShadowSunShift);
+    const Vec3 at{center.x + away.x, groundHeight, center.z + away.y};
+    if (!IsVisible(at, std::max(radii.x, radii.y))) continue;
+    shadows_.push_back({at, strength, radii});
   }
 }
 

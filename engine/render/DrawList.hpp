@@ -1,9 +1,10 @@
 #pragma once
 // What one frame draws, gathered from the RenderScene without touching GL: renderers grouped by
 // mesh (and see-through or not) with a model matrix and colour per instance, so each group is
-// one instanced draw; soft blob shadows under the casters; particle discs; the camera and the
-// light. The GL renderer only uploads and draws this. The arrays keep their capacity from frame
-// to frame, so a steady scene allocates nothing.
+// one instanced draw (small far round meshes switch to their coarse stand-in); one soft blob
+// shadow per casting thing; particle discs; the camera and the light. The GL renderer only
+// uploads and draws this. The arrays keep their capacity from frame to frame, so a steady scene
+// allocates nothing.
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -15,6 +16,7 @@ namespace engine {
 
 class Camera;
 class Mesh;
+class Object;
 class RenderScene;
 
 // Laid out as the GL instance buffer reads it.
@@ -80,12 +82,27 @@ class DrawList {
     Vec2 min, max;
     float height;
   };
+  struct Box {
+    Vec3 min, max;
+  };
   struct Caster {
-    Vec3 center, extents;
+    Box box;
+    const Object* object;
+  };
+  // The casting parts below one object, found by open addressing; slots of earlier frames read
+  // as empty, so clearing frees and touches nothing.
+  struct SubtreeSlot {
+    const Object* object = nullptr;
+    std::uint32_t frame = 0;
+    Box box;
+    int shadow = -1;
   };
 
   DrawGroup& GroupFor(const Mesh& mesh, bool transparent);
   void GatherRenderers(const RenderScene& scene);
+  void OrderGroups();
+  void MergeCasters();
+  SubtreeSlot& SlotOf(const Object* object);
   void PlaceShadows();
   void GatherParticles(const RenderScene& scene);
   bool IsVisible(const Vec3& center, float radius) const;
@@ -100,6 +117,9 @@ class DrawList {
   std::vector<const DrawGroup*> active_;
   std::vector<Ground> grounds_;
   std::vector<Caster> casters_;
+  std::vector<SubtreeSlot> subtrees_;
+  std::uint32_t frame_ = 0;
+  std::vector<Box> shadowBoxes_;
   std::vector<ShadowBlob> shadows_;
   std::vector<ParticleInstance> particles_;
   std::size_t instanceCount_ = 0;

@@ -1,6 +1,6 @@
 #pragma once
 // Meshes on the GPU: one vertex array per mesh, uploaded on first use and again when the mesh's
-// revision changes. The instance attributes (model matrix, colour, glow) come from a shared
+// revision changes, kept until the renderer goes (meshes are assets that live as long). The instance attributes (model matrix, colour, glow) come from a shared
 // per-frame buffer that Bind points each draw at.
 #include <epoxy/gl.h>
 

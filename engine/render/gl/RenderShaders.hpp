@@ -112,7 +112,7 @@ in float vStrength;
 out vec4 fragColor;
 void main() {
   float d = length(vCorner);
-  float darkness = vStrength * (1.0 - smoothstep(0.25, 1.0, d));
+  float darkness = vStrength * (1.0 - smoothstep(0.4, 1.0, d));
   fragColor = vec4(0.0, 0.0, 0.0, darkness);
 }
 )";

@@ -5,8 +5,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <cstdlib>
-#include <cstdio>
 
 #include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
@@ -72,6 +70,9 @@ std::unique_ptr<Renderer> Renderer::Create(const RendererSettings& settings, std
 }
 
 bool Renderer::Init(const RendererSettings& settings, std::string& error) {
+  // Errors left by whoever used the context before are not ours.
+  while (glGetError() != GL_NO_ERROR) {
+  }
   settings_ = settings;
   GLint maxSamples = 0;
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
@@ -115,7 +116,11 @@ bool Renderer::BeginFrame(glm::ivec2 size) {
   lastSize_ = glm::max(size, glm::ivec2(1));
   if (!frame_->Bind(lastSize_, settings_.samples)) {
     if (settings_.samples == 0 || !frame_->Bind(lastSize_, 0)) {
-      LogError("the GL driver cannot make a " + std::to_string(lastSize_.x) + "x" + std::to_string(lastSize_.y) + " frame");
+      if (!frameFailureReported_) {
+        LogError("the GL driver cannot make a " + std::to_string(lastSize_.x) + "x" + std::to_string(lastSize_.y) +
+                 " frame; nothing is drawn");
+      }
+      frameFailureReported_ = true;
       return false;
     }
     LogWarning("multisampling is not available at this size; drawing without it");
@@ -143,31 +148,20 @@ void Renderer::Draw(const DrawList& list, glm::ivec2 drawableSize) {
   glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
   glClearDepth(1.0);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  static const char* skip = std::getenv("JY_SKIP");
-  static const bool timing = std::getenv("JY_TIMING") != nullptr;
-  static GLuint queries[8] = {};
-  static double totals[8] = {};
-  static int frames = 0;
-  if (timing && !queries[0]) glGenQueries(8, queries);
-  int q = 0;
-  auto mark = [&](auto&& fn) { if (timing) glBeginQuery(GL_TIME_ELAPSED, queries[q]); fn(); if (timing) { glEndQuery(GL_TIME_ELAPSED); ++q; } };
-  auto on = [](const char* pass) { return !skip || !std::strstr(skip, pass); };
   UploadInstances(list);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   glFrontFace(GL_CCW);
-  if (on("opaque")) mark([&] { DrawGroups(list, false); });
-  if (on("sky")) mark([&] { DrawSky(list); });
-  if (on("shadow")) mark([&] { DrawShadows(list); });
-  if (on("transparent")) mark([&] { DrawGroups(list, true); });
-  if (on("particle")) mark([&] { DrawParticles(list); });
-  if (on("present")) mark([&] { frame_->PresentToWindow(); });
-  if (timing) {
-    for (int i = 0; i < q; ++i) { GLuint64 ns = 0; glGetQueryObjectui64v(queries[i], GL_QUERY_RESULT, &ns); totals[i] += ns / 1e6; }
-    if (++frames % 200 == 0) { fprintf(stderr, "passes ms:"); for (int i = 0; i < q; ++i) fprintf(stderr, " %.2f", totals[i] / frames); fprintf(stderr, "\n"); }
-  }
+  DrawGroups(list, false);
+  // A software rasteriser starts on the solid geometry while the rest is still being sent.
+  glFlush();
+  DrawSky(list);
+  DrawShadows(list);
+  DrawGroups(list, true);
+  DrawParticles(list);
+  frame_->PresentToWindow();
   // Leave plain state for whatever draws next (the overlay).
   glBindVertexArray(0);
   glUseProgram(0);

@@ -77,6 +77,7 @@ class Renderer {
   std::vector<Vec4> shadowTexels_;
   std::vector<std::size_t> groupOffsets_;
   glm::ivec2 lastSize_{0};
+  bool frameFailureReported_ = false;
   DrawList list_;
   RenderStats stats_;
 };

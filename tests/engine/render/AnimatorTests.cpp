@@ -60,6 +60,7 @@ class AnimatorTest : public test::RenderWorldTest {
 };
 
 TEST_F(AnimatorTest, TheFirstStateWhoseParameterIsTruePlaysElseTheDefault) {
+  WarningCapture rigHasOnlyAnArm;
   Animator& animator = MakeRig({{"Hit", Load<AnimationClip>("AvatarHit")},
                                 {"Run", Load<AnimationClip>("AvatarRun")},
                                 {"", Load<AnimationClip>("AvatarIdle")}});
@@ -78,7 +79,22 @@ TEST_F(AnimatorTest, TheFirstStateWhoseParameterIsTruePlaysElseTheDefault) {
     ASSERT_NE(animator.currentClip(), nullptr);
     EXPECT_EQ(animator.currentClip()->name(), c.expected) << "Run=" << c.run << " Hit=" << c.hit;
   }
-  EXPECT_TRUE(animator.GetBool("Hit") == false && animator.GetBool("Never") == false);
+  EXPECT_FALSE(animator.GetBool("Hit"));
+  EXPECT_FALSE(animator.GetBool("Never")) << "unknown parameters read as false";
+}
+
+TEST_F(AnimatorTest, ASpawnedCopyMovesItsOwnChildrenFromItsOwnRest) {
+  auto clip = std::make_shared<AnimationClip>("Lift", 1.0f, true);
+  clip->AddTrack({"Arm", {{0.0f, {0, 1, 0}}}, {}, {}});
+  Animator& original = MakeRig({{"", Clip(clip)}});
+  Object& store = world.CreateObject("Templates");
+  store.SetActive(false);
+  original.object().SetParent(&store);
+  Object& copy = world.Spawn(original.object(), Vec3(5, 0, 0), IdentityRotation());
+  copy.Find("Arm")->transform().SetLocalPosition({2, 0, 0});
+  Step(0.1f);
+  EXPECT_EQ(copy.Find("Arm")->transform().localPosition(), Vec3(2, 1, 0));
+  EXPECT_EQ(original.object().Find("Arm")->transform().localPosition(), Vec3(1, 0, 0));
 }
 
 TEST_F(AnimatorTest, NoStateMatchingAndNoDefaultPlaysNothingAndRestsTheChildren) {
@@ -174,6 +190,7 @@ class HitCounter : public Component {
 };
 
 TEST_F(AnimatorTest, TheHitClipCallsOnHitOnEveryComponentListingIt) {
+  WarningCapture avatarHasNoLimbs;
   Object& avatar = world.CreateObject("Avatar");
   HitCounter& first = avatar.AddComponent<HitCounter>();
   HitCounter& second = avatar.AddComponent<HitCounter>();

@@ -142,6 +142,34 @@ TEST_F(DrawListTest, CastersGetASoftShadowOnTheGroundBelowThem) {
   EXPECT_GE(resting.radii.x, 0.5f);
 }
 
+TEST_F(DrawListTest, TheCastingPartsOfOneSmallThingShareOneShadow) {
+  // A figure of three parts under one root, and a fence of posts spread along 12 m.
+  Object& figure = world.CreateObject("Figure");
+  figure.transform().SetPosition({-2, 0, 0});
+  for (float height : {0.3f, 0.9f, 1.5f}) {
+    MeshRenderer& part = Add("Box", "White", {0, height, 0}, {0.4f, 0.5f, 0.3f});
+    part.object().SetParent(&figure, false);
+  }
+  Object& fence = world.CreateObject("Fence");
+  for (int i = 0; i < 4; ++i) Add("Box", "FencePost", {-6.0f + 4.0f * i, 0.5f, 4}, {0.2f, 1, 0.2f}).object().SetParent(&fence);
+  Build();
+  ASSERT_EQ(list.shadows().size(), 5u);
+  int underFigure = 0;
+  for (const ShadowBlob& blob : list.shadows()) {
+    if (std::abs(blob.center.x + 2.0f) < 1.0f && std::abs(blob.center.z) < 1.0f) ++underFigure;
+  }
+  EXPECT_EQ(underFigure, 1);
+}
+
+TEST_F(DrawListTest, AnythingLyingFlatIsGroundAndCastsNothing) {
+  Add("Cylinder", "SoilPath", {0, 0.25f, 0}, {3, 0.02f, 3});  // a squashed disc of soil
+  Add("Sphere", "White", {0, 0.8f, 0});
+  Add("Quad", "White", {2, 1, 0});  // standing up: neither ground nor caster
+  Build();
+  ASSERT_EQ(list.shadows().size(), 1u);
+  EXPECT_NEAR(list.shadows()[0].center.y, 0.26f, 1e-5f);
+}
+
 TEST_F(DrawListTest, WithoutGroundShadowsFallOnZeroAndTheLightComesFromTheScene) {
   Add("Box", "White", {0, 0.5f, 0});
   Object& sun = world.CreateObject("Sun");

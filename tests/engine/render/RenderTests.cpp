@@ -116,6 +116,11 @@ TEST_F(RenderTest, TheWindowHasAGlCoreContextOfTheRequestedSize) {
   EXPECT_NE(window->sdlWindow(), nullptr);
   EXPECT_NE(window->glContext(), nullptr);
   EXPECT_NE(window->glDescription().find("OpenGL"), std::string::npos);
+  const bool wasFullscreen = window->isFullscreen();
+  window->ToggleFullscreen();
+  EXPECT_NE(window->isFullscreen(), wasFullscreen);
+  window->ToggleFullscreen();
+  EXPECT_EQ(window->isFullscreen(), wasFullscreen);
 }
 
 TEST_F(RenderTest, TheBoxIsDrawnWhereTheCameraSaysItIs) {

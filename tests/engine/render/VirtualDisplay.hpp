@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -46,8 +47,12 @@ class VirtualDisplay {
       reason_ = "DISPLAY is unset and no pipe for Xvfb could be made";
       return;
     }
+    const pid_t parent = ::getpid();
     pid_ = ::fork();
     if (pid_ == 0) {
+      // However the test process ends (a crash, an _exit), its Xvfb ends with it.
+      ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+      if (::getppid() != parent) ::_exit(0);
       ::close(pipeFds[0]);
       const int quiet = ::open("/dev/null", O_WRONLY);
       if (quiet >= 0) {
