@@ -10,7 +10,7 @@
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb/stb_image.h>
 
-#include "../engine/render/VirtualDisplay.hpp"
+#include "VirtualDisplay.hpp"
 #include "GameServices.hpp"
 #include "WindowHost.hpp"
 #include "engine/render/Camera.hpp"

@@ -1,10 +1,6 @@
 // The overlay drawn into a real window (under Xvfb when there is no display), checked by pixels.
 #include <SDL.h>
 #include <epoxy/gl.h>
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
@@ -14,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "UiTestSupport.hpp"
+#include "VirtualDisplay.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Image.hpp"
@@ -25,7 +22,6 @@
 #include "engine/ui/WorldLabel.hpp"
 #include "engine/ui/draw/OverlayRenderer.hpp"
 
-extern char** environ;
 
 namespace engine {
 namespace {
@@ -33,61 +29,22 @@ namespace {
 constexpr int kWidth = 320;
 constexpr int kHeight = 240;
 
-// Starts Xvfb when DISPLAY is unset; remembers why windows cannot be made when that fails.
+// Uses the shared private display when DISPLAY is unset; remembers why windows cannot be made.
 class DisplayEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
-    if (std::getenv("DISPLAY") == nullptr) StartXvfb();
-    if (!problem.empty()) return;
+    auto& virtualDisplay = engine::test::VirtualDisplay::Ensure();
+    if (!virtualDisplay.available()) {
+      problem = virtualDisplay.reason();
+      return;
+    }
     if (SDL_Init(SDL_INIT_VIDEO) != 0) problem = std::string("SDL cannot open the display: ") + SDL_GetError();
   }
   void TearDown() override {
     if (problem.empty()) SDL_Quit();
-    if (xvfb > 0) {
-      kill(xvfb, SIGTERM);
-      waitpid(xvfb, nullptr, 0);
-    }
   }
 
   std::string problem;
-
- private:
-  void StartXvfb() {
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0) {
-      problem = "no DISPLAY, and no pipe to start Xvfb with";
-      return;
-    }
-    // Xvfb picks a free display and writes its number to the pipe.
-    const std::string fd = std::to_string(pipeEnds[1]);
-    char* argv[] = {const_cast<char*>("Xvfb"), const_cast<char*>("-displayfd"), const_cast<char*>(fd.c_str()),
-                    const_cast<char*>("-screen"), const_cast<char*>("0"), const_cast<char*>("640x480x24"),
-                    const_cast<char*>("-nolisten"), const_cast<char*>("tcp"), nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    const int spawned = posix_spawnp(&xvfb, "Xvfb", &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipeEnds[1]);
-    if (spawned != 0) {
-      xvfb = 0;
-      close(pipeEnds[0]);
-      problem = "no DISPLAY, and Xvfb cannot be started (is the xvfb package installed?)";
-      return;
-    }
-    std::string number;
-    char c;
-    while (read(pipeEnds[0], &c, 1) == 1 && c != '\n') number += c;
-    close(pipeEnds[0]);
-    if (number.empty()) {
-      problem = "no DISPLAY, and Xvfb exited without opening one";
-      return;
-    }
-    setenv("DISPLAY", (":" + number).c_str(), 1);
-  }
-
-  pid_t xvfb = 0;
 };
 
 DisplayEnvironment* display = static_cast<DisplayEnvironment*>(::testing::AddGlobalTestEnvironment(new DisplayEnvironment));
