@@ -76,11 +76,36 @@ class WindowFixture {
     fs::create_directories(root / "data");
     std::ofstream(root / "data" / "prefs.json") << R"({"Brixo_Profile_1": "{\"level\":)" << level << R"(}"})";
   }
+  // Opens the window and the game, and runs frames from the start scene on.
+  bool StartGame(int frames) {
+    std::string why;
+    host = juiceyard::WindowHost::Create(options, why);
+    if (!host) {
+      skipReason = "no window: " + why;
+      return false;
+    }
+    services = std::make_unique<juiceyard::GameServices>(JY_ASSETS_DIR, root / "data");
+    host->Attach(*services);
+    services->scenes.SetFinishLoadsNextFrame(true);
+    EXPECT_TRUE(services->scenes.Load("Intro"));
+    RunFrames(frames);
+    return true;
+  }
+  void RunFrames(int frames) {
+    for (int frame = 0; frame < frames; ++frame) EXPECT_TRUE(host->RunFrame(*services));
+  }
   void Finish() {
+    services.reset();
+    host.reset();
     game::Profile::ForgetInstance();
     if (!root.empty()) fs::remove_all(root);
   }
+
   fs::path root;
+  juiceyard::Options options;
+  std::unique_ptr<juiceyard::WindowHost> host;
+  std::unique_ptr<juiceyard::GameServices> services;
+  std::string skipReason;
 };
 
 class WindowRun : public ::testing::TestWithParam<int>, public WindowFixture {
@@ -96,17 +121,8 @@ class ScreenshotKey : public ::testing::Test, public WindowFixture {
 };
 
 TEST_P(WindowRun, TheLevelDrawsTheYardAndTheAvatar) {
-  juiceyard::Options options;
-  std::string why;
-  auto host = juiceyard::WindowHost::Create(options, why);
-  if (!host) GTEST_SKIP() << "no window: " << why;
-  juiceyard::GameServices services(JY_ASSETS_DIR, root / "data");
-  host->Attach(services);
-  services.scenes.SetFinishLoadsNextFrame(true);
-  ASSERT_TRUE(services.scenes.Load("Intro"));
-  const std::string level = "Level " + std::to_string(GetParam());
-  for (int frame = 0; frame < 40; ++frame) ASSERT_TRUE(host->RunFrame(services));
-  ASSERT_EQ(services.scenes.activeSceneName(), level);
+  if (!StartGame(40)) GTEST_SKIP() << skipReason;
+  ASSERT_EQ(services->scenes.activeSceneName(), "Level " + std::to_string(GetParam()));
   const fs::path shot = root / "shot.png";
   host->SaveScreenshot(shot);
   const Picture picture = LoadPicture(shot);
@@ -115,7 +131,7 @@ TEST_P(WindowRun, TheLevelDrawsTheYardAndTheAvatar) {
   EXPECT_GT(DistinctColours(picture), 12) << "a drawn yard, not a blank frame";
 
   ASSERT_TRUE(game::Player::singleton);
-  engine::Camera* camera = engine::Camera::Main(services.world);
+  engine::Camera* camera = engine::Camera::Main(services->world);
   ASSERT_NE(camera, nullptr);
   const engine::Object& avatar = game::Player::singleton->object();
   const engine::Object* body = avatar.Find("Body/Mesh");
@@ -131,19 +147,11 @@ TEST_P(WindowRun, TheLevelDrawsTheYardAndTheAvatar) {
 
 // The screenshot key writes the frame as a PNG under the data folder's screenshots.
 TEST_F(ScreenshotKey, WritesThePictureUnderTheDataFolder) {
-  juiceyard::Options options;
-  std::string why;
-  auto host = juiceyard::WindowHost::Create(options, why);
-  if (!host) GTEST_SKIP() << "no window: " << why;
-  juiceyard::GameServices services(JY_ASSETS_DIR, root / "data");
-  host->Attach(services);
-  services.scenes.SetFinishLoadsNextFrame(true);
-  ASSERT_TRUE(services.scenes.Load("Intro"));
-  for (int frame = 0; frame < 10; ++frame) ASSERT_TRUE(host->RunFrame(services));
-  services.input.QueueKey(engine::Key::K, true);
-  ASSERT_TRUE(host->RunFrame(services));
-  services.input.QueueKey(engine::Key::K, false);
-  ASSERT_TRUE(host->RunFrame(services));
+  if (!StartGame(10)) GTEST_SKIP() << skipReason;
+  services->input.QueueKey(engine::Key::K, true);
+  RunFrames(1);
+  services->input.QueueKey(engine::Key::K, false);
+  RunFrames(1);
   std::vector<fs::path> pictures;
   for (const auto& entry : fs::directory_iterator(root / "data" / "screenshots")) pictures.push_back(entry.path());
   ASSERT_EQ(pictures.size(), 1u);
