@@ -126,7 +126,7 @@ int RunGame(const Options& options) {
 
   GameServices services(AssetsRoot(options), dataFolder);
   if (!AttachInput(options, services)) return 1;
-  if (window) window->Attach(services);
+  const WindowAttachment attachment(window.get(), services);
 
   std::string failure;
   services.scenes.SetErrorHandler([&](const std::string& error) {

@@ -11,6 +11,20 @@ namespace juiceyard {
 
 class GameServices;
 
+// Keeps a window attached to the services for one scope; declare it after the services so it
+// detaches first.
+class WindowAttachment {
+ public:
+  WindowAttachment(class WindowHost* host, GameServices& services);
+  ~WindowAttachment();
+  WindowAttachment(const WindowAttachment&) = delete;
+  WindowAttachment& operator=(const WindowAttachment&) = delete;
+
+ private:
+  class WindowHost* host_;
+  GameServices& services_;
+};
+
 class WindowHost {
  public:
   // Null (with the reason) when there is no display, no OpenGL 3.3 or the window fails.
@@ -18,6 +32,8 @@ class WindowHost {
   virtual ~WindowHost() = default;
 
   virtual void Attach(GameServices& services) = 0;
+  // Lets go of the services before they are destroyed (the SDL input source holds their input).
+  virtual void Detach(GameServices& services) = 0;
   // One frame: events, the world's step by the real elapsed time, drawing. False once closed.
   virtual bool RunFrame(GameServices& services) = 0;
   virtual void ReportFirstFrame(std::chrono::steady_clock::time_point launch) = 0;

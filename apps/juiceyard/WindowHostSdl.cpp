@@ -41,6 +41,11 @@ class SdlWindowHost : public WindowHost, public engine::FrameCapture {
     last_ = previousFrame_ = std::chrono::steady_clock::now();
   }
 
+  void Detach(GameServices& services) override {
+    input_.reset();
+    if (services.world.Find<engine::FrameCapture>() == this) services.world.Withdraw<engine::FrameCapture>();
+  }
+
   bool RunFrame(GameServices& services) override {
     // Sound comes up once the first picture is on screen, so starting never waits for it.
     if (framesShown_ == 1) services.audio.StartDevice();
@@ -148,6 +153,14 @@ class SdlWindowHost : public WindowHost, public engine::FrameCapture {
 };
 
 }  // namespace
+
+WindowAttachment::WindowAttachment(WindowHost* host, GameServices& services) : host_(host), services_(services) {
+  if (host_) host_->Attach(services_);
+}
+
+WindowAttachment::~WindowAttachment() {
+  if (host_) host_->Detach(services_);
+}
 
 std::unique_ptr<WindowHost> WindowHost::Create(const Options& options, std::string& why) {
   engine::WindowSettings settings;

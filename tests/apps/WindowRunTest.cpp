@@ -95,6 +95,7 @@ class WindowFixture {
     for (int frame = 0; frame < frames; ++frame) EXPECT_TRUE(host->RunFrame(*services));
   }
   void Finish() {
+    if (host && services) host->Detach(*services);
     services.reset();
     host.reset();
     game::Profile::ForgetInstance();
