@@ -82,8 +82,9 @@ class SdlWindowHost : public WindowHost, public engine::FrameCapture {
       return values[values.size() / 2];
     };
     const double frame = median(frameMs_);
-    std::printf("juiceyard: %zu frames: median frame %.2f ms (%.0f fps), game step %.3f ms, drawing %.3f ms\n",
-                frameMs_.size(), frame, frame > 0 ? 1000.0 / frame : 0.0, median(stepMs_), median(drawMs_));
+    std::printf(
+        "juiceyard: %zu frames: median frame %.2f ms (%.0f fps), game step %.3f ms, drawing %.3f ms (overlay %.3f ms)\n",
+        frameMs_.size(), frame, frame > 0 ? 1000.0 / frame : 0.0, median(stepMs_), median(drawMs_), median(overlayMs_));
   }
 
   void ReportFirstFrame(std::chrono::steady_clock::time_point launch) override {
@@ -121,10 +122,12 @@ class SdlWindowHost : public WindowHost, public engine::FrameCapture {
   void Draw(GameServices& services) {
     const glm::ivec2 size = window_->size();
     renderer_->Render(services.world, size);
+    const auto overlayStart = std::chrono::steady_clock::now();
     engine::Camera* camera = engine::Camera::Main(services.world);
     overlay_->Draw(services.world, engine::Vec2(size), [camera](engine::Vec3 point) {
       return camera ? camera->WorldToScreenPoint(point) : engine::Vec3(0.0f, 0.0f, -1.0f);
     });
+    overlayMs_.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - overlayStart).count());
   }
 
   // Written after the frame is complete and before it is shown, so the file holds what the
@@ -149,7 +152,7 @@ class SdlWindowHost : public WindowHost, public engine::FrameCapture {
   std::chrono::steady_clock::time_point last_;
   int framesShown_ = 0;
   std::chrono::steady_clock::time_point previousFrame_;
-  std::vector<double> frameMs_, stepMs_, drawMs_;
+  std::vector<double> frameMs_, stepMs_, drawMs_, overlayMs_;
 };
 
 }  // namespace
