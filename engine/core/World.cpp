@@ -259,9 +259,7 @@ Object* World::Find(std::string_view path) const {
 
 // ---- Creation and activation ----------------------------------------------------------------
 
-World::CreationBatch::CreationBatch(World& world) : world_(world) {
-  world_.batches_.push_back(new std::vector<Object*>());
-}
+World::CreationBatch::CreationBatch(World& world) : world_(world) { world_.batches_.push_back(&created_); }
 
 World::CreationBatch::~CreationBatch() {
   if (!finished_) Finish();
@@ -269,9 +267,8 @@ World::CreationBatch::~CreationBatch() {
 
 void World::CreationBatch::Finish() {
   finished_ = true;
-  std::unique_ptr<std::vector<Object*>> created(world_.batches_.back());
-  world_.batches_.pop_back();
-  world_.AwakenBatch(*created);
+  world_.batches_.erase(std::remove(world_.batches_.begin(), world_.batches_.end(), &created_), world_.batches_.end());
+  world_.AwakenBatch(created_);
 }
 
 void World::AwakenBatch(std::vector<Object*>& created) {

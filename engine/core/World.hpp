@@ -72,6 +72,7 @@ class World {
 
    private:
     World& world_;
+    std::vector<Object*> created_;
     bool finished_ = false;
   };
 
