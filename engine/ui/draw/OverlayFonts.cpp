@@ -23,7 +23,12 @@ bool OverlayFonts::LoadFaces(const std::filesystem::path& file, Faces& faces) {
   if (!IsReadableFile(file)) return false;
   ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
   for (float size : kBakedSizes) {
-    ImFont* font = atlas.AddFontFromFileTTF(file.string().c_str(), size);
+    // Horizontal oversampling sharpens small text only; skipping it for the big faces keeps the
+    // atlas (built on the first frame) quick to make.
+    ImFontConfig config;
+    config.OversampleH = size >= 30.0f ? 1 : 2;
+    config.OversampleV = 1;
+    ImFont* font = atlas.AddFontFromFileTTF(file.string().c_str(), size, &config);
     if (!font) return false;
     faces.emplace_back(size, font);
   }
