@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "Recipes.hpp"
+#include "common/OutputFolder.hpp"
 #include "engine/core/Log.hpp"
 
 namespace {
@@ -19,17 +20,10 @@ std::string Describe(const char* fileName, const audiosynth::Clip& clip) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    engine::LogError("usage: audiosynth OUTDIR");
-    return 2;
-  }
-  const std::filesystem::path outDir = argv[1];
-  std::error_code error;
-  std::filesystem::create_directories(outDir, error);
-  if (error) {
-    engine::LogError("cannot create " + outDir.string() + ": " + error.message());
-    return 1;
-  }
+  int exitCode = 0;
+  const auto folder = tools::OutputFolder(argc, argv, "audiosynth", exitCode);
+  if (!folder) return exitCode;
+  const std::filesystem::path& outDir = *folder;
   for (const audiosynth::Recipe& recipe : audiosynth::AllRecipes()) {
     const audiosynth::Clip clip = recipe.make();
     if (!clip.WriteWav(outDir / recipe.fileName)) return 1;

@@ -4,20 +4,14 @@
 #include <system_error>
 
 #include "Sprites.hpp"
+#include "common/OutputFolder.hpp"
 #include "engine/core/Log.hpp"
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    engine::LogError("usage: spritegen OUTDIR");
-    return 2;
-  }
-  const std::filesystem::path outDir = argv[1];
-  std::error_code error;
-  std::filesystem::create_directories(outDir, error);
-  if (error) {
-    engine::LogError("cannot create " + outDir.string() + ": " + error.message());
-    return 1;
-  }
+  int exitCode = 0;
+  const auto folder = tools::OutputFolder(argc, argv, "spritegen", exitCode);
+  if (!folder) return exitCode;
+  const std::filesystem::path& outDir = *folder;
   for (const spritegen::SpriteRecipe& recipe : spritegen::AllSprites()) {
     const spritegen::Canvas canvas = recipe.draw();
     if (!canvas.WritePng(outDir / recipe.fileName)) return 1;
