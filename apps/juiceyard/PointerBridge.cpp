@@ -10,7 +10,9 @@ PointerBridge::PointerBridge(engine::World& world, engine::Input& input, engine:
   world_.AddSystem(*this);
 }
 
-PointerBridge::~PointerBridge() { world_.RemoveSystem(*this); }
+PointerBridge::~PointerBridge() {
+  if (engine::World::Exists(&world_)) world_.RemoveSystem(*this);
+}
 
 void PointerBridge::BeginFrame(float) {
   ui_.SetScreenSize(input_.screenSize());

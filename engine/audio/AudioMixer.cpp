@@ -46,6 +46,7 @@ AudioMixer::AudioMixer(World& world, Mode mode) : world_(world), mode_(mode) {
 
 AudioMixer::~AudioMixer() {
   CloseDevice();
+  if (!World::Exists(&world_)) return;
   world_.RemoveSystem(*this);
   if (world_.Find<AudioMixer>() == this) world_.Withdraw<AudioMixer>();
 }

@@ -33,13 +33,29 @@ struct World::DelayedDestroy {
 
 World* World::current_ = nullptr;
 
+namespace {
+// The worlds that exist now; main-thread only, like everything a world does.
+std::vector<const World*>& LiveWorlds() {
+  static std::vector<const World*> worlds;
+  return worlds;
+}
+}  // namespace
+
 double SequenceNow(World* world) { return world ? world->time().time : 0.0; }
 
 std::string ServiceMissingMessage(const std::type_info& type) {
   return "engine service " + DemangledTypeName(type) + " is not available in this world";
 }
 
-World::World() { current_ = this; }
+World::World() {
+  current_ = this;
+  LiveWorlds().push_back(this);
+}
+
+bool World::Exists(const World* world) {
+  const auto& worlds = LiveWorlds();
+  return std::find(worlds.begin(), worlds.end(), world) != worlds.end();
+}
 
 World::~World() {
   for (auto& entry : sequences_) {
@@ -50,6 +66,7 @@ World::~World() {
   // Objects are torn down without hooks: the world is going away, not the scene.
   for (auto& object : objects_) object->token_->alive = false;
   if (current_ == this) current_ = nullptr;
+  std::erase(LiveWorlds(), this);
 }
 
 World& World::Current() {

@@ -44,6 +44,8 @@ class World {
   // The world the running game (or the current test) uses; set by the newest World.
   static World& Current();
   static bool HasCurrent();
+  // Whether `world` still exists: a system that may outlive its world asks before unregistering.
+  static bool Exists(const World* world);
 
   // Objects
   Object& CreateObject(std::string name, Object* parent = nullptr);

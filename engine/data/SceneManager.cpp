@@ -26,6 +26,7 @@ SceneManager::SceneManager(World& world, std::filesystem::path assetsRoot)
 }
 
 SceneManager::~SceneManager() {
+  if (!World::Exists(&world_)) return;
   world_.RemoveSystem(*this);
   if (world_.Find<SceneManager>() == this) world_.Withdraw<SceneManager>();
 }

@@ -21,7 +21,7 @@ class SceneManager : public WorldSystem {
  public:
   // Reads <assetsRoot>/scenes/build.json; a bad list makes every load fail with its message.
   // Registers itself as the world's SceneManager service and system, and gives the world's
-  // asset library this root when it has none. Destroy it before its world.
+  // asset library this root when it has none. It may outlive its world (it then only lets go).
   explicit SceneManager(World& world, std::filesystem::path assetsRoot);
   SceneManager(const SceneManager&) = delete;
   SceneManager& operator=(const SceneManager&) = delete;

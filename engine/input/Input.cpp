@@ -17,8 +17,6 @@ bool IsValidButton(int button) { return button >= 0 && button < kMouseButtonCoun
 std::size_t IndexOf(Key key) { return static_cast<std::size_t>(key); }
 
 // The world may already be gone when its systems are torn down; only the current one is known alive.
-bool IsWorldAlive(const World& world) { return World::HasCurrent() && &World::Current() == &world; }
-
 }  // namespace
 
 Input::Input(World& world) : world_(world) {
@@ -28,7 +26,7 @@ Input::Input(World& world) : world_(world) {
 
 Input::~Input() {
   CloseRecorder();
-  if (!IsWorldAlive(world_)) return;
+  if (!World::Exists(&world_)) return;
   if (world_.Find<Input>() == this) world_.Withdraw<Input>();
   world_.RemoveSystem(*this);
 }

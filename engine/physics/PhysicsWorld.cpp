@@ -46,7 +46,6 @@ struct PhysicsWorld::Impl {
   void Retire(ObjectEntry& entry, ColliderEntry& collider);
   void RemoveEntry(ObjectEntry& entry);
   void ReleaseComponents(ObjectEntry& entry);
-  bool WorldSeemsAlive() const;
 
   // Stepping
   void BuildDirty();
@@ -138,12 +137,6 @@ void PhysicsWorld::Impl::RemoveEntry(ObjectEntry& entry) {
   byObject.erase(found);
 }
 
-bool PhysicsWorld::Impl::WorldSeemsAlive() const {
-  // The world flips every object's token, without hooks, when it is destroyed; an object
-  // destroyed the ordinary way has already left the entry list.
-  return entries.empty() || entries.front()->token->alive;
-}
-
 // ---- Stepping -------------------------------------------------------------------------------
 
 void PhysicsWorld::Impl::BuildDirty() {
@@ -211,9 +204,8 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(world), impl_(std::make_unique
 }
 
 PhysicsWorld::~PhysicsWorld() {
-  const bool worldAlive = impl_->WorldSeemsAlive();
   impl_.reset();
-  if (!worldAlive) return;
+  if (!World::Exists(&world_)) return;
   world_.RemoveSystem(*this);
   if (world_.Find<PhysicsWorld>() == this) world_.Withdraw<PhysicsWorld>();
 }

@@ -68,6 +68,7 @@ UiSystem::UiSystem(World& world) : world_(&world) {
 }
 
 UiSystem::~UiSystem() {
+  if (!World::Exists(world_)) return;
   world_->RemoveSystem(*this);
   if (world_->Find<UiSystem>() == this) world_->Withdraw<UiSystem>();
 }

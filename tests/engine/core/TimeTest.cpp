@@ -83,3 +83,24 @@ TEST(Random, SameSeedSameDrawsAndRangesHold) {
 }
 
 }  // namespace
+
+namespace {
+
+// Systems that outlive their world must not reach into it; they ask first.
+TEST(WorldLifetime, SystemsCanTellWhetherTheirWorldStillExists) {
+  struct Counting : engine::WorldSystem {
+    int frames = 0;
+    void EndFrame() override { ++frames; }
+  };
+  Counting system;
+  auto world = std::make_unique<engine::World>();
+  const engine::World* address = world.get();
+  world->AddSystem(system);
+  world->Advance(1.0f / 60.0f);
+  EXPECT_EQ(system.frames, 1);
+  EXPECT_TRUE(engine::World::Exists(address));
+  world.reset();
+  EXPECT_FALSE(engine::World::Exists(address));
+}
+
+}  // namespace
