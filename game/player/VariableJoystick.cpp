@@ -11,7 +11,12 @@ void VariableJoystick::Describe(engine::TypeBuilder<VariableJoystick>& type) {
 }
 
 engine::Vec3 VariableJoystick::GetDirection() const {
-  return engine::Normalized(engine::Vec3(Horizontal(), 0.0f, Vertical()));
+  const engine::Vec3 onScreen = engine::Normalized(engine::Vec3(Horizontal(), 0.0f, Vertical()));
+  if (onScreen != engine::Vec3(0.0f)) return onScreen;
+  // A game controller's left stick steers as the on-screen stick does while that one rests.
+  const engine::Input* input = world().Find<engine::Input>();
+  const engine::Vec2 stick = input ? input->gamepadStick() : engine::Vec2(0.0f);
+  return engine::Normalized(engine::Vec3(stick.x, 0.0f, stick.y));
 }
 
 bool VariableJoystick::IsClickButtonPressed() const {

@@ -144,6 +144,18 @@ TEST_F(JoystickController, JustBeyondTheDeadZoneUpRightGivesLengthOneAt45Degrees
   ExpectVec(joystick->GetDirection(), {0, 0, 0}, "released");
 }
 
+TEST_F(JoystickController, AGamepadStickSteersWhileTheOnScreenStickRests) {
+  t.input->QueueGamepadConnected(true);
+  t.input->QueueGamepadStick({-0.6f, 0.0f});
+  t.Frames(1);
+  ExpectVec(joystick->GetDirection(), {-1, 0, 0}, "the stick sets the direction, not the speed");
+  t.input->QueueTouch(0, engine::TouchPhase::Began, start);
+  t.Frames(1);
+  t.input->QueueTouch(0, engine::TouchPhase::Moved, start + engine::Vec2(0.0f, 60.0f));
+  t.Frames(1);
+  ExpectVec(joystick->GetDirection(), {0, 0, 1}, "a finger on the screen wins");
+}
+
 TEST_F(JoystickController, ClickIsTrueWhileTheFirstTouchBeganThisFrame) {
   EXPECT_FALSE(joystick->IsClickButtonPressed()) << "no finger";
   t.input->QueueTouch(3, engine::TouchPhase::Began, start);
