@@ -15,7 +15,6 @@ PointerBridge::~PointerBridge() {
 }
 
 void PointerBridge::BeginFrame(float) {
-  ui_.SetScreenSize(input_.screenSize());
   if (input_.mousePresent() || input_.IsMouseButtonHeld(0) || input_.WasMouseButtonReleased(0)) {
     ui_.SetPointer(engine::UiSystem::kMousePointer, input_.mousePosition(), input_.IsMouseButtonHeld(0));
   }

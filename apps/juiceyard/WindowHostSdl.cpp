@@ -38,7 +38,7 @@ class SdlWindowHost : public WindowHost, public engine::FrameCapture {
     input_ = std::make_unique<engine::SdlInputSource>(services.input, static_cast<SDL_Window*>(window_->sdlWindow()));
     services.world.Provide<engine::FrameCapture>(*this);
     UpdateScreenSize(services);
-    last_ = previousFrame_ = std::chrono::steady_clock::now();
+    last_ = std::chrono::steady_clock::now();
   }
 
   void Detach(GameServices& services) override {
@@ -51,7 +51,8 @@ class SdlWindowHost : public WindowHost, public engine::FrameCapture {
     if (framesShown_ == 1) services.audio.StartDevice();
     if (!PumpEvents(services)) return false;
     const auto now = std::chrono::steady_clock::now();
-    const float elapsed = std::min(std::chrono::duration<float>(now - last_).count(), kLongestFrame);
+    const auto sinceLastFrame = now - last_;
+    const float elapsed = std::min(std::chrono::duration<float>(sinceLastFrame).count(), kLongestFrame);
     last_ = now;
     if (window_->isMinimised()) {
       SDL_Delay(50);  // paused: no game time passes while nobody can see it
@@ -66,10 +67,9 @@ class SdlWindowHost : public WindowHost, public engine::FrameCapture {
     WritePendingCaptures();
     window_->Swap();
     ++framesShown_;
-    frameMs_.push_back(std::chrono::duration<double, std::milli>(now - previousFrame_).count());
+    frameMs_.push_back(std::chrono::duration<double, std::milli>(sinceLastFrame).count());
     stepMs_.push_back(std::chrono::duration<double, std::milli>(drawStart - stepStart).count());
     drawMs_.push_back(std::chrono::duration<double, std::milli>(drawEnd - drawStart).count());
-    previousFrame_ = now;
     return true;
   }
 
@@ -151,7 +151,6 @@ class SdlWindowHost : public WindowHost, public engine::FrameCapture {
   std::vector<std::filesystem::path> captures_;
   std::chrono::steady_clock::time_point last_;
   int framesShown_ = 0;
-  std::chrono::steady_clock::time_point previousFrame_;
   std::vector<double> frameMs_, stepMs_, drawMs_, overlayMs_;
 };
 

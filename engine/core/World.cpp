@@ -290,17 +290,16 @@ void World::CreationBatch::Finish() {
 
 void World::AwakenBatch(std::vector<Object*>& created) {
   // Hierarchy order: the batch lists objects in creation order, parents before children.
-  std::vector<Component*> awakened;
   for (Object* object : created) {
     object->pendingCreation_ = false;
   }
   for (Object* object : created) {
     if (object->IsDestroyed() || !object->activeInHierarchy_) continue;
-    CreateComponents(*object, awakened);
+    CreateComponents(*object);
   }
 }
 
-void World::CreateComponents(Object& object, std::vector<Component*>& created) {
+void World::CreateComponents(Object& object) {
   for (std::size_t i = 0; i < object.components_.size(); ++i) {
     Component* component = object.components_[i].get();
     if (component->created_) continue;
@@ -313,12 +312,12 @@ void World::CreateComponents(Object& object, std::vector<Component*>& created) {
       if (object.IsDestroyed()) return;
     }
     Schedule(*component);
-    created.push_back(component);
   }
 }
 
 void World::Schedule(Component& component) {
-  const std::uint32_t hooks = component.type_ ? component.type_->hooks : (kHookFrame | kHookPhysicsStep | kHookLateFrame);
+  // Every component has its type by now: OnComponentAdded refuses one without.
+  const std::uint32_t hooks = component.type_->hooks;
   if (hooks & kHookFrame) frameList_.push_back(&component);
   if (hooks & kHookPhysicsStep) physicsList_.push_back(&component);
   if (hooks & kHookLateFrame) lateList_.push_back(&component);
@@ -329,8 +328,7 @@ void World::OnComponentAdded(Component& component) {
   Object& object = component.object();
   if (!component.type_) throw std::logic_error("component added without type information");
   if (object.pendingCreation_ || !object.activeInHierarchy_) return;
-  std::vector<Component*> created;
-  CreateComponents(object, created);
+  CreateComponents(object);
 }
 
 void World::OnActivationChanged(Object& object) {
@@ -344,10 +342,9 @@ void World::OnActivationChanged(Object& object) {
       }
     }
   }
-  std::vector<Component*> created;
   for (Object* active : becameActive) {
     if (active->IsDestroyed() || active->pendingCreation_ || !active->activeInHierarchy_) continue;
-    CreateComponents(*active, created);
+    CreateComponents(*active);
     for (auto& component : active->components_) {
       if (component->created_ && !component->enabledNotified_ && active->activeInHierarchy_) {
         component->enabledNotified_ = true;

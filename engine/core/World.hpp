@@ -126,7 +126,7 @@ class World {
   struct DelayedDestroy;
 
   void AwakenBatch(std::vector<Object*>& created);
-  void CreateComponents(Object& object, std::vector<Component*>& created);
+  void CreateComponents(Object& object);
   void Schedule(Component& component);
   void RunPendingBegins();
   void RunHookList(std::vector<Component*>& list, void (Component::*hook)());

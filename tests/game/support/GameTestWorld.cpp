@@ -1,25 +1,12 @@
 #include "GameTestWorld.hpp"
 
-#include <atomic>
-#include <chrono>
-
 #include "game/GameTypes.hpp"
 
 namespace testing_support {
 
-std::filesystem::path MakeTempFolder(const std::string& label) {
-  static std::atomic<int> counter{0};
-  const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-  auto folder = std::filesystem::temp_directory_path() /
-                ("juiceyard-" + label + "-" + std::to_string(stamp) + "-" + std::to_string(counter++));
-  std::filesystem::create_directories(folder);
-  return folder;
-}
-
-GameTestWorld::GameTestWorld(const std::string& label) {
+GameTestWorld::GameTestWorld(const std::string& label) : folder("juiceyard-" + label), root(folder.path) {
   game::RegisterGameTypes();
   game::Profile::ForgetInstance();
-  root = MakeTempFolder(label);
   assetsFolder = root / "assets";
   dataFolder = root / "data";
   std::filesystem::create_directories(assetsFolder / "scenes");
@@ -38,8 +25,6 @@ GameTestWorld::~GameTestWorld() {
   preferences.reset();
   game::Profile::ForgetInstance();
   engine::SetLogSink(previousSink_);
-  std::error_code ignored;
-  std::filesystem::remove_all(root, ignored);
 }
 
 void GameTestWorld::WriteAsset(const std::string& relativePath, const std::string& text) {

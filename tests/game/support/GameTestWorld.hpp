@@ -14,11 +14,10 @@
 #include "engine/platform/Haptics.hpp"
 #include "engine/platform/PreferenceStore.hpp"
 #include "engine/platform/UsageStatistics.hpp"
+#include "TempFolder.hpp"
 #include "game/foundation/Profile.hpp"
 
 namespace testing_support {
-
-std::filesystem::path MakeTempFolder(const std::string& label);
 
 class GameTestWorld {
  public:
@@ -39,6 +38,7 @@ class GameTestWorld {
   void Restart();
 
   std::vector<std::string> warnings;
+  testsupport::TempFolder folder;
   std::filesystem::path root;
   std::filesystem::path assetsFolder;
   std::filesystem::path dataFolder;
