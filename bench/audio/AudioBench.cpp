@@ -55,4 +55,19 @@ void BM_MixOneSecond(benchmark::State& state) {
 }
 BENCHMARK(BM_MixOneSecond)->Args({16, 512})->Args({16, 128})->Args({32, 512})->Unit(benchmark::kMillisecond);
 
+// Headless cost: one iteration is one second of 60 Hz frames of an otherwise empty world with
+// `voices` looping voices that nobody mixes.
+void BM_SilentSecond(benchmark::State& state) {
+  const int voices = static_cast<int>(state.range(0));
+  engine::World world;
+  AudioMixer mixer(world, AudioMixer::Mode::Silent);
+  const auto mono = Tone(1, 2.3, 440.0f);
+  for (int i = 0; i < voices; ++i) mixer.Play(mono, {0.5f, 0.75f + 0.02f * static_cast<float>(i), true});
+  for (auto _ : state) {
+    for (int frame = 0; frame < 60; ++frame) world.Advance(1.0f / 60.0f);
+  }
+  if (mixer.activeVoiceCount() != voices) state.SkipWithError("a voice stopped during the run");
+}
+BENCHMARK(BM_SilentSecond)->Arg(0)->Arg(4)->Arg(32)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

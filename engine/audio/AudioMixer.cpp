@@ -18,7 +18,6 @@ static_assert(AudioMixer::kVoiceCount <= (1 << kSlotBits));
 std::atomic<std::uint64_t> nextVoiceSerial{1};
 
 constexpr int kDeviceBufferFrames = 512;
-constexpr int kScratchFrames = 1024;
 
 int SlotOf(VoiceId voice) { return static_cast<int>(voice & kSlotMask); }
 
@@ -36,7 +35,6 @@ void FillFromMixer(void* mixer, Uint8* stream, int length) {
 }  // namespace
 
 AudioMixer::AudioMixer(World& world, Mode mode) : world_(world), mode_(mode) {
-  scratch_.resize(2 * kScratchFrames);
   played_.reserve(64);
   retired_.reserve(kVoiceCount);
   if (mode_ == Mode::Device && !OpenDevice()) mode_ = Mode::Silent;
@@ -235,14 +233,20 @@ void AudioMixer::SyncSources() {
 }
 
 void AudioMixer::AdvanceSilently(float seconds) {
-  // Headless voices run on game time, so one-shots end and isPlaying means the same as with sound.
+  // Headless voices run on game time, so one-shots end and isPlaying means the same as with sound;
+  // nobody hears them, so they move on without a sample being read.
   silentFrameCarry_ += static_cast<double>(std::max(seconds, 0.0f)) * kSampleRate;
-  auto frames = static_cast<std::int64_t>(silentFrameCarry_);
+  const auto frames = static_cast<std::int64_t>(silentFrameCarry_);
   silentFrameCarry_ -= static_cast<double>(frames);
-  while (frames > 0) {
-    const int chunk = static_cast<int>(std::min<std::int64_t>(frames, kScratchFrames));
-    Mix(scratch_.data(), chunk);
-    frames -= chunk;
+  if (frames <= 0) return;
+  DrainCommands();
+  for (int slot = 0; slot < kVoiceCount; ++slot) {
+    MixVoice& voice = voices_[slot];
+    if (!voice.active) continue;
+    if (!Skip(voice, frames)) {
+      voice.active = false;
+      finished_[slot].store(voice.id, std::memory_order_release);
+    }
   }
 }
 
@@ -342,6 +346,16 @@ bool AudioMixer::Render(MixVoice& voice, float* out, int frames) {
   }
   voice.position = position;
   return voice.loop || position < length;
+}
+
+// Where Render would leave the voice after `frames`, and whether it would still be sounding.
+bool AudioMixer::Skip(MixVoice& voice, std::int64_t frames) {
+  const auto length = static_cast<double>(voice.frames);
+  voice.position += static_cast<double>(voice.pitch) * static_cast<double>(frames);
+  if (voice.position < length) return true;
+  if (!voice.loop) return false;
+  voice.position = std::fmod(voice.position, length);
+  return true;
 }
 
 }  // namespace engine

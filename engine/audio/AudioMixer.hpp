@@ -131,6 +131,7 @@ class AudioMixer : public WorldSystem {
   void DrainCommands();
   void Apply(const VoiceCommand& command);
   static bool Render(MixVoice& voice, float* out, int frames);
+  static bool Skip(MixVoice& voice, std::int64_t frames);
 
   World& world_;
   Mode mode_;
@@ -144,7 +145,6 @@ class AudioMixer : public WorldSystem {
   std::vector<RetiredClip> retired_;
   std::vector<Handle<AudioSource>> watched_;
   std::vector<PlayRecord> played_;
-  std::vector<float> scratch_;
   double silentFrameCarry_ = 0.0;
 };
 

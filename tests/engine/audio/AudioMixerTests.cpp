@@ -1,5 +1,8 @@
+#include <cctype>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
+#include <string>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -176,6 +179,77 @@ TEST_F(SilentMixer, AdvancesVoicesWithGameTimeWhenHeadless) {
   EXPECT_FALSE(mixer.IsPlaying(voice));
   EXPECT_EQ(mixer.activeVoiceCount(), 0);
 }
+
+struct HeadlessCase {
+  const char* name;
+  double clipSeconds;
+  float pitch;
+  float frameSeconds;
+};
+
+class HeadlessVoice : public SilentMixer, public ::testing::WithParamInterface<HeadlessCase> {};
+
+// Frames of game time go by without anyone mixing: a one-shot ends in the frame its last sample
+// is passed, not a frame earlier or later.
+TEST_P(HeadlessVoice, OneShotEndsInTheFrameItsClipRunsOut) {
+  const HeadlessCase& c = GetParam();
+  const auto clip = ConstantClip("shot", 0.5f, c.clipSeconds);
+  const VoiceId voice = mixer.Play(clip, {1.0f, c.pitch, false});
+  const double clipFrames = static_cast<double>(clip->frameCount());
+  double played = 0.0;  // output frames handed to the voice so far
+  double carry = 0.0;
+  for (int frame = 1; frame <= 1000; ++frame) {
+    world.Advance(c.frameSeconds);
+    carry += static_cast<double>(c.frameSeconds) * kRate;
+    played += std::floor(carry);
+    carry -= std::floor(carry);
+    const bool shouldPlay = played * c.pitch < clipFrames;
+    ASSERT_EQ(mixer.IsPlaying(voice), shouldPlay) << c.name << ", frame " << frame;
+    if (!shouldPlay) break;
+  }
+  EXPECT_FALSE(mixer.IsPlaying(voice)) << c.name;
+  EXPECT_EQ(mixer.activeVoiceCount(), 0) << c.name;
+}
+
+// A loop keeps sounding through minutes of headless frames and stays in phase: mixing afterwards
+// reads the clip exactly where the game time has brought it.
+TEST_P(HeadlessVoice, LoopKeepsGoingAndStaysInPhase) {
+  const HeadlessCase& c = GetParam();
+  const int clipFrames = static_cast<int>(std::llround(c.clipSeconds * kRate));
+  const VoiceId voice = mixer.Play(test::IndexClip("loop", clipFrames), {1.0f, c.pitch, true});
+  double played = 0.0;
+  double carry = 0.0;
+  for (int frame = 0; frame < 120.0f / c.frameSeconds; ++frame) {
+    world.Advance(c.frameSeconds);
+    carry += static_cast<double>(c.frameSeconds) * kRate;
+    played += std::floor(carry);
+    carry -= std::floor(carry);
+    ASSERT_TRUE(mixer.IsPlaying(voice)) << c.name << ", frame " << frame;
+  }
+  EXPECT_EQ(mixer.activeVoiceCount(), 1);
+  const double position = std::fmod(played * c.pitch, clipFrames);
+  // Frame k of an index clip holds k / n; between frames, and from the last back to the first,
+  // the mixer interpolates.
+  const int before = static_cast<int>(position);
+  const int after = (before + 1) % clipFrames;
+  const double t = position - before;
+  const auto expected = static_cast<float>((before + (after - before) * t) / clipFrames);
+  const auto out = MixSeconds(1.0 / kRate);
+  EXPECT_NEAR(out[0], expected, 2e-3f) << c.name << " at clip frame " << position;
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, HeadlessVoice,
+                         ::testing::Values(HeadlessCase{"tenth of a second at 60 Hz", 0.1, 1.0f, 1.0f / 60.0f},
+                                           HeadlessCase{"faster", 0.5, 1.7f, 1.0f / 60.0f},
+                                           HeadlessCase{"slower, odd frames", 0.25, 0.6f, 0.013f},
+                                           HeadlessCase{"shorter than a frame", 0.004, 1.0f, 1.0f / 30.0f}),
+                         [](const auto& info) {
+                           std::string name = info.param.name;
+                           for (char& ch : name) {
+                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                           }
+                           return name;
+                         });
 
 TEST_F(SilentMixer, SilentClipPlaysAsNothing) {
   const VoiceId voice = mixer.Play(AudioClip::Silent("broken"), {1.0f, 1.0f, true});
