@@ -8,9 +8,19 @@
 #include "game/foundation/SettingsManager.hpp"
 #include "game/foundation/Skin.hpp"
 #include "game/foundation/SoundManager.hpp"
+#include "game/bottling/Bottle.hpp"
 #include "game/bottling/BottlePlaceholder.hpp"
+#include "game/bottling/DropOffArea.hpp"
+#include "game/bottling/DropOffBox.hpp"
+#include "game/bottling/Money.hpp"
+#include "game/bottling/Pickup.hpp"
+#include "game/bottling/PickupBox.hpp"
+#include "game/bottling/Press.hpp"
 #include "game/bottling/CarryBox.hpp"
 #include "game/orchard/Bush.hpp"
+#include "game/orchard/BushAggroArea.hpp"
+#include "game/orchard/Fruit.hpp"
+#include "game/orchard/FruitPlaceholder.hpp"
 #include "game/player/BackpackBox.hpp"
 #include "game/player/ControllerManager.hpp"
 #include "game/player/FruitSlot.hpp"
@@ -47,6 +57,16 @@ void RegisterGameTypes() {
   registry.Register<BottlePlaceholder>();
   registry.Register<CarryBox>();
   registry.Register<Bush>();
+  registry.Register<BushAggroArea>();
+  registry.Register<Fruit>();
+  registry.Register<FruitPlaceholder>();
+  registry.Register<Press>();
+  registry.Register<Bottle>();
+  registry.Register<PickupBox>();
+  registry.Register<Pickup>();
+  registry.Register<DropOffBox>();
+  registry.Register<DropOffArea>();
+  registry.Register<Money>();
   registry.Register<Keyboard>();
   registry.Register<VariableJoystick>();
   registry.Register<ControllerManager>();

@@ -4,8 +4,11 @@
 
 #include "engine/core/World.hpp"
 #include "engine/platform/UsageStatistics.hpp"
+#include "game/bottling/Money.hpp"
+#include "game/foundation/Level.hpp"
 #include "game/foundation/Profile.hpp"
 #include "game/foundation/SingleInstance.hpp"
+#include "game/util/Utils.hpp"
 
 namespace game {
 
@@ -26,6 +29,7 @@ void GameManager::Describe(engine::TypeBuilder<GameManager>& type) {
   type.Field("placeholderPomegrade", &GameManager::placeholderPomegrade);
   type.Field("placeholderApple", &GameManager::placeholderApple);
   type.Field("upgradeFx", &GameManager::upgradeFx);
+  type.Operation("SpawnMoney", &GameManager::SpawnMoney);
 }
 
 void GameManager::onCreate() { KeepFirstLiveInstance(singleton, *this); }
@@ -73,6 +77,15 @@ engine::Handle<engine::Object> GameManager::GetFruitPlaceholderByType(EFruitType
     case EFruitType::Apple: return placeholderApple;
     default: return {};
   }
+}
+
+void GameManager::SpawnMoney() {
+  const Level* level = Level::singleton.get();
+  if (!moneyTemplate || !level || !level->moneySpawnLocation || !level->moneyDropLocation) return;
+  const engine::Transform& from = *level->moneySpawnLocation;
+  engine::Object& bill = world().Spawn(*moneyTemplate, from.position(), from.rotation());
+  const engine::Vec3 target = Utils::GetPositionAroundObject(level->moneyDropLocation->position(), 1.0f);
+  if (auto* money = bill.GetComponent<Money>()) money->FireAtPoint(target);
 }
 
 }  // namespace game

@@ -20,6 +20,10 @@ class GameManager : public engine::Component {
   engine::AssetRef<engine::Sprite> GetFruitBottleIconByType(EFruitType type) const;
   engine::Handle<engine::Object> GetFruitPlaceholderByType(EFruitType type) const;
 
+  // Money
+  // Throws one bill from the level's spawn point to a random spot near its drop point.
+  void SpawnMoney();
+
   static inline engine::Handle<GameManager> singleton;
 
   engine::Handle<engine::Object> bottlePlaceholder;

@@ -4,6 +4,7 @@
 
 #include "engine/core/World.hpp"
 #include "engine/platform/UsageStatistics.hpp"
+#include "game/bottling/Pickup.hpp"
 #include "game/foundation/Profile.hpp"
 #include "game/foundation/SingleInstance.hpp"
 #include "game/ui/UIVictoryWindow.hpp"
@@ -14,6 +15,7 @@ void Level::Describe(engine::TypeBuilder<Level>& type) {
   type.Name("Level");
   type.Field("ground", &Level::ground);
   type.Field("groundMaterial", &Level::groundMaterial);
+  type.Field("pickup", &Level::pickup);
   type.Field("moneySpawnLocation", &Level::moneySpawnLocation);
   type.Field("moneyDropLocation", &Level::moneyDropLocation);
   type.Field("truckTargetLocation", &Level::truckTargetLocation);

@@ -12,6 +12,8 @@
 
 namespace game {
 
+class Pickup;
+
 class Level : public engine::Component {
  public:
   void onCreate() override;
@@ -31,6 +33,7 @@ class Level : public engine::Component {
 
   engine::Handle<engine::MeshRenderer> ground;
   engine::AssetRef<engine::Material> groundMaterial;
+  engine::Handle<Pickup> pickup;
   engine::Handle<engine::Transform> moneySpawnLocation;
   engine::Handle<engine::Transform> moneyDropLocation;
   engine::Handle<engine::Transform> truckTargetLocation;

@@ -1,6 +1,8 @@
 #include "game/player/PlayerController.hpp"
 
 #include "engine/core/World.hpp"
+#include "engine/physics/Collider.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
 #include "engine/render/Camera.hpp"
 #include "game/bottling/CarryBox.hpp"
 #include "game/foundation/Level.hpp"
@@ -46,7 +48,19 @@ void PlayerController::Steer(const engine::Vec3& direction) {
   const engine::Quat wanted = engine::LookRotation(direction, engine::kUp);
   body.SetRotation(engine::Slerp(body.rotation(), wanted, kTurnFraction));
   const float distance = movementSpeed * world().time().fixedDeltaTime;
-  body.SetPosition(body.position() + body.forward() * distance);
+  body.SetPosition(body.position() + AllowedMove(body.forward() * distance));
+}
+
+// The fence and the solid props stop the avatar and let it slide along them; in the open it is
+// the move itself.
+engine::Vec3 PlayerController::AllowedMove(const engine::Vec3& motion) const {
+  const auto* physics = world().Find<engine::PhysicsWorld>();
+  if (!physics) return motion;
+  for (const auto& component : object().components()) {
+    const auto* collider = dynamic_cast<const engine::Collider*>(component.get());
+    if (collider && collider->IsEnabled() && !collider->isTrigger) return physics->AllowedMove(*collider, motion);
+  }
+  return motion;
 }
 
 bool PlayerController::IsMoving() const {

@@ -40,6 +40,7 @@ class PlayerController : public engine::Component {
  private:
   bool IsHoldingBottles() const;
   void Steer(const engine::Vec3& direction);
+  engine::Vec3 AllowedMove(const engine::Vec3& motion) const;
 };
 
 }  // namespace game

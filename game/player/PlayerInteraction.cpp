@@ -6,14 +6,29 @@
 #include "engine/core/Random.hpp"
 #include "engine/core/World.hpp"
 #include "engine/physics/Collider.hpp"
+#include "game/bottling/Bottle.hpp"
 #include "game/bottling/CarryBox.hpp"
+#include "game/bottling/DropOffArea.hpp"
+#include "game/bottling/Pickup.hpp"
+#include "game/bottling/PickupBox.hpp"
+#include "game/bottling/Press.hpp"
+#include "game/foundation/GameManager.hpp"
 #include "game/foundation/Level.hpp"
 #include "game/foundation/SoundManager.hpp"
 #include "game/orchard/Bush.hpp"
+#include "game/orchard/FruitPlaceholder.hpp"
 #include "game/player/Player.hpp"
+#include "game/player/PlayerBackpack.hpp"
 #include "game/player/PlayerController.hpp"
+#include "game/util/Haptic.hpp"
 
 namespace game {
+
+namespace {
+constexpr float kFlyingFruitScale = 0.10181f;
+
+bool LevelCompleted() { return Level::singleton && Level::singleton->isCompleted; }
+}  // namespace
 
 void PlayerInteraction::Describe(engine::TypeBuilder<PlayerInteraction>& type) {
   type.Name("PlayerInteraction");
@@ -31,8 +46,22 @@ void PlayerInteraction::Describe(engine::TypeBuilder<PlayerInteraction>& type) {
 void PlayerInteraction::onFrame() {
   UpdateKatana();
   if (!IsInteractionDue()) return;
-  // TODO(bottling): the pass — AddToPress for each press, Pickup for each pickup box, DropOff
-  // once per drop-off area — comes with Press, PickupBox and DropOffArea.
+  RunPass();
+}
+
+// Presses first, then pickup boxes, then the truck; each list in its order. Copies, so the pass
+// sees the lists as they were when it began.
+void PlayerInteraction::RunPass() {
+  const auto pressesNow = presses;
+  for (const auto& press : pressesNow) {
+    if (press) AddToPress(*press);
+  }
+  const auto boxesNow = pickupBoxes;
+  for (const auto& box : boxesNow) {
+    if (box) Pickup(*box);
+  }
+  const std::size_t areasNow = dropOffAreas.size();
+  for (std::size_t i = 0; i < areasNow; ++i) DropOff();
 }
 
 void PlayerInteraction::UpdateKatana() {
@@ -64,20 +93,109 @@ void PlayerInteraction::OnHit() {
   bush->DropFruit();
 }
 
+// ---- Press unloading ------------------------------------------------------------------------
+
+bool PlayerInteraction::CanUnload() const {
+  return player && player->controller && !player->controller->IsMoving() && !LevelCompleted();
+}
+
+void PlayerInteraction::AddToPress(Press& press) {
+  PlayerBackpack* backpack = player ? player->backpack.get() : nullptr;
+  if (!CanUnload() || !backpack || backpack->IsEmpty()) return;
+  if (press.currentAmount >= press.maxAmount) return;
+  if (!backpack->Remove(press.type)) return;
+
+  const engine::Handle<engine::Object> flyingFruit = GameManager::singleton->GetFruitPlaceholderByType(press.type);
+  if (flyingFruit && backpack->content) {
+    engine::Object& copy = world().Spawn(*flyingFruit, backpack->content->transform().position(), engine::IdentityRotation());
+    copy.transform().SetLocalScale(engine::Vec3(kFlyingFruitScale));
+    if (auto* placeholder = copy.GetComponent<FruitPlaceholder>()) {
+      placeholder->destination = press.dropBoxDestination;
+      placeholder->callback = [target = engine::Handle<Press>(&press), &world = world()] {
+        if (target) target->AddToDropOffBox();
+        LightHaptic(world);
+      };
+    }
+  }
+  // Counted at launch, so fruit still in the air counts against the press's room.
+  press.currentAmount += 1;
+}
+
+// ---- Bottles --------------------------------------------------------------------------------
+
+void PlayerInteraction::Pickup(PickupBox& pickupBox) {
+  CarryBox* carryBox = player ? player->carryBox.get() : nullptr;
+  if (!carryBox || carryBox->IsFull() || LevelCompleted()) return;
+  Bottle* bottle = pickupBox.GetPickupBottle();
+  if (!bottle) return;
+  BottlePlaceholder* slot = carryBox->GetEmptyBottle();
+  if (!slot) return;
+
+  const engine::Handle<engine::Object> flyingBottle = GameManager::singleton->bottlePlaceholder;
+  if (flyingBottle) {
+    engine::Object& copy = world().Spawn(*flyingBottle, bottle->transform().position(), bottle->transform().rotation());
+    if (auto* flight = copy.GetComponent<BottlePlaceholder>()) {
+      flight->destination = slot->transform();
+      flight->isSimpleDestination = true;
+      flight->type = bottle->type;
+      flight->callback = [box = engine::Handle<CarryBox>(carryBox), target = engine::Handle<BottlePlaceholder>(slot), &world = world()] {
+        if (box) box->AddBottle(target.get());
+        LightHaptic(world);
+      };
+    }
+  }
+  slot->type = bottle->type;
+
+  if (bottle->destination) bottle->destination->SetActive(false);
+  std::erase_if(pickupBox.bottles, [bottle](const auto& listed) { return listed.get() == bottle; });
+  if (player->audioSource && SoundManager::singleton) player->audioSource->PlayOneShot(SoundManager::singleton->buttonSound);
+  world().Destroy(bottle->object());
+}
+
+void PlayerInteraction::DropOff() {
+  CarryBox* carryBox = player ? player->carryBox.get() : nullptr;
+  if (!CanUnload() || !carryBox || !carryBox->HasBottles()) return;
+  BottlePlaceholder* carried = carryBox->GetFirstBottle();
+  if (!carried) return;
+  game::Pickup* truck = Level::singleton->pickup.get();
+  BottlePlaceholder* truckSlot = truck ? truck->GetEmptyBottle() : nullptr;
+  if (!truckSlot) return;
+
+  const EFruitType kind = carried->type;
+  const engine::Handle<engine::Object> flyingBottle = GameManager::singleton->bottlePlaceholder;
+  if (flyingBottle) {
+    engine::Object& copy = world().Spawn(*flyingBottle, carried->transform().position(), carried->transform().rotation());
+    BottlePlaceholder* flight = copy.GetComponent<BottlePlaceholder>();
+    if (flight) {
+      flight->destination = truckSlot->transform();
+      flight->type = kind;
+      flight->FireAtPoint();
+    }
+    // Read at the throw: a bottle counts against the orders as they stood when it left the hand.
+    const std::int32_t required = Level::singleton->GetBottleCostByType(kind);
+    if (required >= 1) truckSlot->type = kind;
+    if (flight) {
+      flight->callback = [required, kind, slot = engine::Handle<BottlePlaceholder>(truckSlot),
+                          copyHandle = engine::Handle<engine::Object>(&copy), &world = world()] {
+        Level* level = Level::singleton.get();
+        if (required > 0 && level) {
+          if (level->pickup) level->pickup->AddBottle(slot.get());
+          level->RemoveBottleCost(kind);
+        }
+        LightHaptic(world);
+        if (GameManager::singleton) GameManager::singleton->SpawnMoney();
+        if (copyHandle) world.Destroy(*copyHandle);
+      };
+    }
+  }
+  carryBox->RemoveBottle(carried);
+}
+
 // ---- Registration ---------------------------------------------------------------------------
 
 PlayerInteraction* PlayerInteraction::OfPlayerCollider(const engine::Collider& other) {
   const Player* avatar = other.object().GetComponent<Player>();
   return avatar ? avatar->interaction.get() : nullptr;
-}
-
-void PlayerInteraction::Register(std::vector<engine::Handle<engine::Component>>& list, engine::Component& entry) {
-  list.emplace_back(&entry);
-}
-
-void PlayerInteraction::Unregister(std::vector<engine::Handle<engine::Component>>& list, const engine::Component& entry) {
-  auto it = std::find_if(list.begin(), list.end(), [&entry](const auto& item) { return item.get() == &entry; });
-  if (it != list.end()) list.erase(it);
 }
 
 }  // namespace game

@@ -2,6 +2,7 @@
 // The avatar's interactions: the sword it holds, the strikes of its hit animation, and the
 // registers through which presses, pickup boxes and drop-off areas make themselves known while
 // the avatar stands in their trigger volumes (the other side registers; this never searches).
+#include <algorithm>
 #include <vector>
 
 #include "engine/core/Component.hpp"
@@ -14,6 +15,9 @@ class Collider;
 namespace game {
 
 class Player;
+class Press;
+class PickupBox;
+class DropOffArea;
 
 class PlayerInteraction : public engine::Component {
  public:
@@ -26,12 +30,22 @@ class PlayerInteraction : public engine::Component {
   // One blow of the hit animation at the target bush (which may have no fruit left).
   void OnHit();
 
+  // The interaction pass
+  // Standing still: one fruit of the press's kind flies from the backpack into it.
+  void AddToPress(Press& press);
+  // Even while walking: one bottle glides from the pickup box into the carry box.
+  void Pickup(PickupBox& pickupBox);
+  // Standing still: one carried bottle is thrown on an arc onto the truck.
+  void DropOff();
+
   // Registration, kept by presses, pickup boxes and drop-off areas: append on entering, remove
   // one occurrence on leaving; no duplicate test, so an entry present twice is served twice.
   // The interaction of the avatar whose collider this is, or null for any other collider.
   static PlayerInteraction* OfPlayerCollider(const engine::Collider& other);
-  static void Register(std::vector<engine::Handle<engine::Component>>& list, engine::Component& entry);
-  static void Unregister(std::vector<engine::Handle<engine::Component>>& list, const engine::Component& entry);
+  template <class T>
+  static void Register(std::vector<engine::Handle<T>>& list, T& entry);
+  template <class T>
+  static void Unregister(std::vector<engine::Handle<T>>& list, const T& entry);
 
   static inline float interactionInterval = 0.1f;
 
@@ -41,16 +55,28 @@ class PlayerInteraction : public engine::Component {
  public:
   engine::Handle<Player> player;
   engine::Handle<engine::Object> katana;
-  // TODO(bottling): typed as Press, PickupBox and DropOffArea once those components exist.
-  std::vector<engine::Handle<engine::Component>> presses;
-  std::vector<engine::Handle<engine::Component>> pickupBoxes;
-  std::vector<engine::Handle<engine::Component>> dropOffAreas;
+  std::vector<engine::Handle<Press>> presses;
+  std::vector<engine::Handle<PickupBox>> pickupBoxes;
+  std::vector<engine::Handle<DropOffArea>> dropOffAreas;
 
   static void Describe(engine::TypeBuilder<PlayerInteraction>& type);
 
  private:
   void UpdateKatana();
   bool IsInteractionDue();
+  void RunPass();
+  bool CanUnload() const;
 };
+
+template <class T>
+void PlayerInteraction::Register(std::vector<engine::Handle<T>>& list, T& entry) {
+  list.emplace_back(&entry);
+}
+
+template <class T>
+void PlayerInteraction::Unregister(std::vector<engine::Handle<T>>& list, const T& entry) {
+  auto it = std::find_if(list.begin(), list.end(), [&entry](const auto& item) { return item.get() == &entry; });
+  if (it != list.end()) list.erase(it);
+}
 
 }  // namespace game

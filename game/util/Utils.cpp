@@ -76,6 +76,23 @@ bool Utils::IsTargetVisible(const engine::Vec3& screenPosition) {
          screenPosition.y < size.y;
 }
 
+void Utils::GetArrowIndicatorPositionAndAngle(engine::Vec3& screenPosition, float& angle,
+                                              const engine::Vec3& screenCentre, const engine::Vec3& screenBounds) {
+  engine::Vec3 p = screenPosition - screenCentre;
+  if (p.z < 0.0f) p = -p;
+  angle = std::atan2(p.y, p.x);
+  const float slope = std::tan(angle);
+  const float side = p.x > 0.0f ? screenBounds.x : -screenBounds.x;
+  engine::Vec3 edge{side, slope * side, 0.0f};
+  // A corner direction stays on the side.
+  if (slope * side > screenBounds.y) {
+    edge = {screenBounds.y / slope, screenBounds.y, 0.0f};
+  } else if (slope * side < -screenBounds.y) {
+    edge = {-screenBounds.y / slope, -screenBounds.y, 0.0f};
+  }
+  screenPosition = {edge.x + screenCentre.x, edge.y + screenCentre.y, screenCentre.z};
+}
+
 engine::Vec3 Utils::GetTopCenterPosition(const engine::Collider& collider) {
   const auto bounds = collider.bounds();
   return {bounds.center.x, bounds.max().y, bounds.center.z};
@@ -105,6 +122,11 @@ engine::Json Utils::GetFieldValue(const engine::Component& component, std::strin
   if (!field) return nullptr;
   engine::WriteContext context;
   return field->write(component, context);
+}
+
+engine::Vec3 Utils::GetPositionAroundObject(const engine::Vec3& position, float radius) {
+  const engine::Vec2 c = engine::Random::Shared().InsideUnitCircle();
+  return {position.x + c.x * radius, position.y, position.z + c.y * radius};
 }
 
 }  // namespace game

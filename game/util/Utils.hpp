@@ -34,10 +34,18 @@ class Utils {
   static std::int32_t GetTimestamp();
 
   // Screen and geometry
+  // A random spot within radius of position in the horizontal plane, at its height.
+  static engine::Vec3 GetPositionAroundObject(const engine::Vec3& position, float radius);
   // The camera's projection of a world point: pixels from the bottom-left, z the depth.
   static engine::Vec3 GetScreenPosition(const engine::Camera& camera, const engine::Vec3& targetPosition);
   // In front of the camera and strictly inside the screen as it is sized now.
   static bool IsTargetVisible(const engine::Vec3& screenPosition);
+  // Where the ray from screenCentre towards screenPosition leaves the rectangle screenCentre ±
+  // screenBounds, written back into screenPosition (z = screenCentre.z), and the ray's direction in
+  // radians into angle (0 to the right, counter-clockwise positive). A point behind the camera is
+  // mirrored back through the centre first, since its projection comes out mirrored.
+  static void GetArrowIndicatorPositionAndAngle(engine::Vec3& screenPosition, float& angle,
+                                                const engine::Vec3& screenCentre, const engine::Vec3& screenBounds);
   // The middle of the top face of the collider's world bounds.
   static engine::Vec3 GetTopCenterPosition(const engine::Collider& collider);
   // The mouse or any current touch over an overlay element, or an inspector control in use.

@@ -12,6 +12,8 @@
 #include "engine/physics/Collider.hpp"
 #include "game/GameTypes.hpp"
 #include "game/bottling/CarryBox.hpp"
+#include "game/bottling/DropOffArea.hpp"
+#include "game/bottling/Press.hpp"
 #include "game/foundation/BuildManager.hpp"
 #include "game/foundation/Level.hpp"
 #include "game/orchard/Bush.hpp"
@@ -23,41 +25,16 @@ namespace {
 
 using testing_support::PlayerTestWorld;
 
-// Stands in for a press or a drop-off area: keeps the registration contract on one register.
-class RegisteringArea : public engine::Component {
- public:
-  void onVolumeEntered(engine::Collider& other) override {
-    if (auto* interaction = game::PlayerInteraction::OfPlayerCollider(other)) {
-      game::PlayerInteraction::Register(Register(*interaction), *this);
-    }
-  }
-  void onVolumeExited(engine::Collider& other) override {
-    if (auto* interaction = game::PlayerInteraction::OfPlayerCollider(other)) {
-      game::PlayerInteraction::Unregister(Register(*interaction), *this);
-    }
-  }
-  std::vector<engine::Handle<engine::Component>>& Register(game::PlayerInteraction& interaction) {
-    return register_ == "presses" ? interaction.presses : interaction.dropOffAreas;
-  }
-
-  std::string register_ = "presses";
-
-  static void Describe(engine::TypeBuilder<RegisteringArea>& type) {
-    type.Name("RegisteringArea");
-    type.Field("register", &RegisteringArea::register_);
-  }
-};
-
-std::string AreaAt(const std::string& name, float x, const std::string& list) {
+// A bare press or drop-off area: only its trigger volume and the registering component.
+std::string AreaAt(const std::string& name, float x, const std::string& component) {
   return R"({"name": ")" + name + R"(", "position": [)" + std::to_string(x) + R"(, 0.5, 0], "components": [
-      {"type": "BoxCollider", "size": [2, 2, 2], "isTrigger": true}, {"type": "RegisteringArea", "register": ")" +
-         list + R"("}]})";
+      {"type": "BoxCollider", "size": [2, 2, 2], "isTrigger": true}, {"type": ")" +
+         component + R"("}]})";
 }
 
 class Interaction : public ::testing::Test {
  protected:
   void Load(const std::string& extra = "") {
-    engine::TypeRegistry::Global().Register<RegisteringArea>();
     game::BuildManager::targetPlatform = game::EPlatformType::MacOS;
     t.CopyGameAssets({"audio"});
     ASSERT_TRUE(t.LoadScene("Test", testing_support::AvatarScene(R"(
@@ -72,12 +49,13 @@ class Interaction : public ::testing::Test {
     player->transform().SetPosition({x, 0, 0});
     t.Step();
   }
-  std::vector<engine::Component*> Entries(const std::vector<engine::Handle<engine::Component>>& list) {
+  template <class T>
+  std::vector<engine::Component*> Entries(const std::vector<engine::Handle<T>>& list) {
     std::vector<engine::Component*> entries;
     for (const auto& entry : list) entries.push_back(entry.get());
     return entries;
   }
-  engine::Component* AreaOn(const std::string& path) { return t.Get(path).GetComponent<RegisteringArea>(); }
+  engine::Component* AreaOn(const std::string& path) { return t.Get(path).components().back().get(); }
 
   PlayerTestWorld t{"interaction"};
   game::Player* player = nullptr;
@@ -137,7 +115,7 @@ TEST_F(Interaction, TheKatanaShowsOnlyWithoutBottlesAndBeforeCompletion) {
 }
 
 TEST_F(Interaction, EnteringAndLeavingAnAreaLeavesTheRegisterAsItWas) {
-  Load(AreaAt("Press", 6, "presses"));
+  Load(AreaAt("Press", 6, "Press"));
   t.Step();
   EXPECT_TRUE(interaction->presses.empty());
   MoveAvatarTo(6);
@@ -148,7 +126,7 @@ TEST_F(Interaction, EnteringAndLeavingAnAreaLeavesTheRegisterAsItWas) {
 }
 
 TEST_F(Interaction, StandingInTheOverlapOfTwoAreasPutsBothInTheRegister) {
-  Load(AreaAt("Drop A", 6, "dropOffAreas") + ",\n" + AreaAt("Drop B", 7, "dropOffAreas"));
+  Load(AreaAt("Drop A", 6, "DropOffArea") + ",\n" + AreaAt("Drop B", 7, "DropOffArea"));
   MoveAvatarTo(6.5f);
   EXPECT_EQ(Entries(interaction->dropOffAreas), (std::vector<engine::Component*>{AreaOn("Drop A"), AreaOn("Drop B")}));
   MoveAvatarTo(7.8f);
@@ -156,13 +134,13 @@ TEST_F(Interaction, StandingInTheOverlapOfTwoAreasPutsBothInTheRegister) {
 }
 
 TEST_F(Interaction, CollidersOfOtherObjectsChangeNothingAndEntriesMayRepeat) {
-  Load(AreaAt("Press", 6, "presses") + R"(,
+  Load(AreaAt("Press", 6, "Press") + R"(,
     {"name": "Crate", "position": [-6, 0.5, 0], "components": [{"type": "SphereCollider", "radius": 0.3},
                                                                 {"type": "Rigidbody", "isKinematic": true}]})");
   t.Get("Crate").transform().SetPosition({6, 0.5, 0});
   t.Step(2);
   EXPECT_TRUE(interaction->presses.empty()) << "not the avatar";
-  auto& press = *AreaOn("Press");
+  auto& press = *t.Get("Press").GetComponent<game::Press>();
   game::PlayerInteraction::Register(interaction->presses, press);
   game::PlayerInteraction::Register(interaction->presses, press);
   EXPECT_EQ(interaction->presses.size(), 2u) << "no duplicate test";

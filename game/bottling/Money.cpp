@@ -1,0 +1,77 @@
+#include "game/bottling/Money.hpp"
+
+#include "engine/core/World.hpp"
+#include "engine/physics/Rigidbody.hpp"
+#include "game/bottling/BallisticVelocity.hpp"
+#include "game/foundation/Level.hpp"
+#include "game/foundation/Profile.hpp"
+#include "game/player/Player.hpp"
+#include "game/player/PlayerBackpack.hpp"
+
+namespace game {
+
+void Money::Describe(engine::TypeBuilder<Money>& type) {
+  type.Name("Money");
+  type.Field("rigidbody", &Money::rigidbody);
+  type.Field("degreesPerSecond", &Money::degreesPerSecond);
+  type.Field("amplitude", &Money::amplitude);
+  type.Field("frequency", &Money::frequency);
+}
+
+void Money::onFrame() {
+  if (canMoveTowardsPlayer) return;
+  const float degrees = world().time().deltaTime * degreesPerSecond;
+  transform().SetRotation(engine::EulerDegrees({0.0f, degrees, 0.0f}) * transform().rotation());
+}
+
+void Money::onPhysicsStep() {
+  const Player* avatar = Player::singleton.get();
+  const PlayerBackpack* backpack = avatar ? avatar->backpack.get() : nullptr;
+  if (!backpack) return;
+  const bool completed = Level::singleton && Level::singleton->isCompleted;
+  if (glm::distance(transform().position(), avatar->transform().position()) > kReachDistance && !completed) {
+    return SetDrawn(false);
+  }
+  SetDrawn(true);
+  const float step = kDrawSpeed * world().time().fixedDeltaTime;
+  const engine::Transform& target = backpack->transform();
+  transform().SetPosition(engine::MoveTowards(transform().position(), target.position(), step));
+  transform().SetRotation(engine::RotateTowards(transform().rotation(), target.rotation(), step));
+  if (glm::distance(transform().position(), target.position()) <= kCollectDistance) {
+    Credit();
+    world().Destroy(object());
+  }
+}
+
+// A drawn bill glides: the avatar's solid body would otherwise keep it from the backpack. Let go,
+// it falls and lies where physics puts it.
+void Money::SetDrawn(bool drawn) {
+  if (drawn == canMoveTowardsPlayer) return;
+  canMoveTowardsPlayer = drawn;
+  if (!rigidbody || !thrown_) return;
+  if (!drawn) rigidbody->SetVelocity(engine::Vec3(0.0f));
+  rigidbody->SetKinematic(drawn);
+}
+
+void Money::Credit() {
+  if (credited_) return;
+  credited_ = true;
+  Profile::instance().AddDollars(kValue);
+}
+
+void Money::onDestroyed() {
+  if (thrown_ && Profile::HasInstance()) Credit();
+}
+
+void Money::FireAtPoint(const engine::Vec3& position) {
+  thrown_ = true;
+  if (!rigidbody) return;
+  rigidbody->SetKinematic(false);
+  rigidbody->SetVelocity(BallisticVelocity(position, kLaunchAngle));
+}
+
+engine::Vec3 Money::BallisticVelocity(const engine::Vec3& target, float angleDegrees) const {
+  return game::BallisticVelocity(transform().position(), target, angleDegrees, GravityLength(world()));
+}
+
+}  // namespace game

@@ -1,0 +1,54 @@
+#pragma once
+// A money bill thrown for every bottle that lands on the truck. It spins where it lies until the
+// avatar comes within reach, is then drawn into the backpack and adds 2 dollars. Once the level is
+// complete every bill is drawn in, wherever it lies; a bill still out when the scene ends is
+// credited then, since its bottle was delivered.
+#include <cstdint>
+
+#include "engine/core/Component.hpp"
+#include "engine/core/Math.hpp"
+#include "engine/core/TypeInfo.hpp"
+
+namespace engine {
+class Rigidbody;
+}
+
+namespace game {
+
+class Money : public engine::Component {
+ public:
+  static constexpr std::int32_t kValue = 2;
+  static constexpr float kLaunchAngle = 60.0f;
+  static constexpr float kReachDistance = 1.0f;
+  static constexpr float kDrawSpeed = 5.0f;
+  static constexpr float kCollectDistance = 0.2f;
+
+  // Hooks
+  // Spins about the vertical while it is not drawn.
+  void onFrame() override;
+  // Drawn to the backpack while the avatar is within reach, or once the level is complete.
+  void onPhysicsStep() override;
+  // A bill thrown but not yet credited still pays when its scene goes.
+  void onDestroyed() override;
+
+  // Flight
+  void FireAtPoint(const engine::Vec3& position);
+  engine::Vec3 BallisticVelocity(const engine::Vec3& target, float angleDegrees) const;
+
+  engine::Handle<engine::Rigidbody> rigidbody;
+  float degreesPerSecond = 15.0f;
+  float amplitude = 0.5f;
+  float frequency = 1.0f;
+
+  static void Describe(engine::TypeBuilder<Money>& type);
+
+ private:
+  void SetDrawn(bool drawn);
+  void Credit();
+
+  bool canMoveTowardsPlayer = false;
+  bool thrown_ = false;
+  bool credited_ = false;
+};
+
+}  // namespace game

@@ -1,0 +1,206 @@
+#include "game/bottling/Press.hpp"
+
+#include <string>
+
+#include "engine/audio/AudioSource.hpp"
+#include "engine/core/World.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/ParticleSystem.hpp"
+#include "engine/ui/WorldLabel.hpp"
+#include "game/bottling/Bottle.hpp"
+#include "game/bottling/PickupBox.hpp"
+#include "game/foundation/GameManager.hpp"
+#include "game/foundation/Level.hpp"
+#include "game/player/Player.hpp"
+#include "game/player/PlayerInteraction.hpp"
+#include "game/player/PlayerLook.hpp"
+
+namespace game {
+
+namespace {
+bool LevelCompleted() { return Level::singleton && Level::singleton->isCompleted; }
+}  // namespace
+
+void Press::Describe(engine::TypeBuilder<Press>& type) {
+  type.Name("Press");
+  type.Field("audioSource", &Press::audioSource);
+  type.Field("imageIcon", &Press::imageIcon);
+  type.Field("textAmount", &Press::textAmount);
+  type.Field("graphicsPanel", &Press::graphicsPanel);
+  type.Field("bottleTemplate", &Press::bottleTemplate);
+  type.Field("pickupArrow", &Press::pickupArrow);
+  type.Field("bottleLocation", &Press::bottleLocation);
+  type.Field("pickupBox", &Press::pickupBox);
+  type.Field("maxAmount", &Press::maxAmount);
+  type.Field("currentAmount", &Press::currentAmount);
+  type.Field("handle", &Press::handle);
+  type.Field("handleMinLocation", &Press::handleMinLocation);
+  type.Field("dropBoxDestination", &Press::dropBoxDestination);
+  type.Field("type", &Press::type);
+  type.Field("isFilling", &Press::isFilling);
+  type.Field("liquidOrange", &Press::liquidOrange);
+  type.Field("liquidPomegrade", &Press::liquidPomegrade);
+  type.Field("liquidApple", &Press::liquidApple);
+  type.Field("orangeDropOffBox", &Press::orangeDropOffBox);
+  type.Field("pomegradeDropOffBox", &Press::pomegradeDropOffBox);
+  type.Field("appleDropOffBox", &Press::appleDropOffBox);
+  type.Field("pressDownSpeed", &Press::pressDownSpeed);
+  type.Field("pressUpSpeed", &Press::pressUpSpeed);
+  type.Field("bottleFillUpSpeed", &Press::bottleFillUpSpeed);
+  type.Field("fruitAddInterval", &Press::fruitAddInterval);
+  type.Operation("SpawnBottle", &Press::SpawnBottle);
+}
+
+// ---- Start-up -------------------------------------------------------------------------------
+
+void Press::onBegin() {
+  if (handle) handleStartPosition = handle->position();
+  if (imageIcon && GameManager::singleton) imageIcon->sprite = GameManager::singleton->GetFruitIconByType(type);
+  liquid = GetLiquidParticleByType(type);
+  if (liquid) liquid->object().SetActive(true);
+  ClearDropOffBox();
+  SpawnBottle();
+  InvokeRepeating([this] { AddFruitToPress(); }, fruitAddInterval, fruitAddInterval);
+}
+
+void Press::SpawnBottle() {
+  if (!bottleTemplate || !bottleLocation) return;
+  engine::Object& copy = world().Spawn(*bottleTemplate, bottleLocation->position(), bottleLocation->rotation());
+  if (auto* bottle = copy.GetComponent<Bottle>()) {
+    bottle->type = type;
+    bottle->press = this;
+  }
+}
+
+// ---- Work cycle -----------------------------------------------------------------------------
+
+void Press::onPhysicsStep() {
+  if (LevelCompleted()) return;
+  if (currentAmount <= 0 || !HasFreeSlot()) return Idle();
+  Stroke();
+}
+
+void Press::Idle() {
+  StopEffects();
+  isFilling = false;
+}
+
+// Down at half the speed it comes up; the bottle fills on the way down.
+void Press::Stroke() {
+  if (!handle || !handleMinLocation) return;
+  const float dt = world().time().fixedDeltaTime;
+  const engine::Vec3 bottom = handleMinLocation->position();
+  if (engine::ApproximatelyEqual(handle->position(), bottom)) {
+    canMoveToOrigin = true;
+    StopEffects();
+  }
+  if (engine::ApproximatelyEqual(handle->position(), handleStartPosition)) {
+    canMoveToOrigin = false;
+    StartEffects();
+  }
+  if (canMoveToOrigin) {
+    handle->SetPosition(engine::MoveTowards(handle->position(), handleStartPosition, pressUpSpeed * dt));
+    isFilling = false;
+  } else {
+    handle->SetPosition(engine::MoveTowards(handle->position(), bottom, pressDownSpeed * dt));
+    isFilling = true;
+  }
+}
+
+void Press::StartEffects() {
+  if (liquid) liquid->Play();
+  if (audioSource) audioSource->Play();
+}
+
+void Press::StopEffects() {
+  if (liquid) liquid->Stop();
+  if (audioSource) audioSource->Stop();
+}
+
+bool Press::HasFreeSlot() const { return pickupBox && pickupBox->GetAvailableBottle() != nullptr; }
+
+// ---- Fruit in the press ---------------------------------------------------------------------
+
+void Press::AddFruitToPress() {
+  if (currentAmount < 1 || !HasFreeSlot()) return;
+  RemoveFromDropOffBox();
+  currentAmount -= 1;
+}
+
+void Press::AddToDropOffBox() {
+  engine::Transform* box = GetDropOffBox();
+  if (!box) return;
+  for (engine::Object* model : box->object().children()) {
+    if (!model->activeSelf()) {
+      model->SetActive(true);
+      return;
+    }
+  }
+}
+
+void Press::RemoveFromDropOffBox() {
+  engine::Transform* box = GetDropOffBox();
+  if (!box) return;
+  const auto& models = box->object().children();
+  for (auto it = models.rbegin(); it != models.rend(); ++it) {
+    if ((*it)->activeSelf()) {
+      (*it)->SetActive(false);
+      return;
+    }
+  }
+}
+
+void Press::ClearDropOffBox() {
+  engine::Transform* box = GetDropOffBox();
+  if (!box) return;
+  for (engine::Object* model : box->object().children()) model->SetActive(false);
+}
+
+engine::ParticleSystem* Press::GetLiquidParticleByType(EFruitType fruitType) const {
+  switch (fruitType) {
+    case EFruitType::Orange: return liquidOrange.get();
+    case EFruitType::Pomegrade: return liquidPomegrade.get();
+    case EFruitType::Apple: return liquidApple.get();
+    default: return nullptr;
+  }
+}
+
+engine::Transform* Press::GetDropOffBox() const {
+  switch (type) {
+    case EFruitType::Orange: return orangeDropOffBox.get();
+    case EFruitType::Pomegrade: return pomegradeDropOffBox.get();
+    case EFruitType::Apple: return appleDropOffBox.get();
+    default: return nullptr;
+  }
+}
+
+// ---- Panel ----------------------------------------------------------------------------------
+
+void Press::onLateFrame() {
+  if (LevelCompleted()) {
+    if (graphicsPanel) graphicsPanel->SetActive(false);
+    return;
+  }
+  if (pickupArrow) pickupArrow->SetActive(pickupBox && !pickupBox->bottles.empty());
+  const Player* avatar = Player::singleton.get();
+  if (graphicsPanel && avatar && avatar->look && avatar->look->camera) {
+    graphicsPanel->transform().SetForward(avatar->look->camera->transform().forward());
+  }
+  if (textAmount) textAmount->text = std::to_string(currentAmount) + "/" + std::to_string(maxAmount);
+}
+
+// ---- Registration ---------------------------------------------------------------------------
+
+void Press::onVolumeEntered(engine::Collider& other) {
+  if (PlayerInteraction* interaction = PlayerInteraction::OfPlayerCollider(other)) {
+    PlayerInteraction::Register(interaction->presses, *this);
+  }
+}
+
+void Press::onVolumeExited(engine::Collider& other) {
+  if (PlayerInteraction* interaction = PlayerInteraction::OfPlayerCollider(other)) {
+    PlayerInteraction::Unregister(interaction->presses, *this);
+  }
+}
+
+}  // namespace game

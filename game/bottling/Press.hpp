@@ -1,0 +1,95 @@
+#pragma once
+// A juice press of one fruit kind. Fruit unloaded by the avatar lies in its drop-off box; while it
+// holds fruit and its pickup box has a free slot, a timer takes one fruit per period and the
+// handle strokes down (filling the bottle under the press) and up again. A panel shows the fruit
+// icon and the count, and an arrow shows while bottles wait in the pickup box.
+#include <cstdint>
+
+#include "engine/core/Component.hpp"
+#include "engine/core/Math.hpp"
+#include "engine/core/TypeInfo.hpp"
+#include "game/foundation/Vocabulary.hpp"
+
+namespace engine {
+class AudioSource;
+class ParticleSystem;
+class WorldLabel;
+}  // namespace engine
+
+namespace game {
+
+class PickupBox;
+
+class Press : public engine::Component {
+ public:
+  // Hooks
+  // Icon, liquid effect, an empty drop-off box, the first bottle and the fruit timer.
+  void onBegin() override;
+  // The handle's work cycle.
+  void onPhysicsStep() override;
+  // The panel: count, arrow, facing the camera.
+  void onLateFrame() override;
+  void onVolumeEntered(engine::Collider& other) override;
+  void onVolumeExited(engine::Collider& other) override;
+
+  // Bottles
+  // Puts a new empty bottle under the press.
+  void SpawnBottle();
+
+  // Fruit in the press
+  // The timer's action: presses one fruit while there is fruit and a free slot.
+  void AddFruitToPress();
+  void AddToDropOffBox();
+  void RemoveFromDropOffBox();
+  void ClearDropOffBox();
+
+  // Look-ups by kind
+  engine::ParticleSystem* GetLiquidParticleByType(EFruitType fruitType) const;
+  engine::Transform* GetDropOffBox() const;
+
+  // Queries
+  bool HasFreeSlot() const;
+
+  engine::Handle<engine::AudioSource> audioSource;
+  engine::Handle<engine::WorldLabel> imageIcon;
+  engine::Handle<engine::WorldLabel> textAmount;
+  engine::Handle<engine::Object> graphicsPanel;
+  engine::Handle<engine::Object> bottleTemplate;
+  engine::Handle<engine::Object> pickupArrow;
+  engine::Handle<engine::Transform> bottleLocation;
+  engine::Handle<PickupBox> pickupBox;
+  std::int32_t maxAmount = 0;
+  std::int32_t currentAmount = 0;
+  engine::Handle<engine::Transform> handle;
+  engine::Handle<engine::Transform> handleMinLocation;
+  engine::Handle<engine::Transform> dropBoxDestination;
+  EFruitType type = EFruitType::Empty;
+
+ private:
+  engine::Vec3 handleStartPosition{0.0f};
+  bool canMoveToOrigin = false;
+  engine::Handle<engine::ParticleSystem> liquid;
+
+ public:
+  bool isFilling = false;
+  engine::Handle<engine::ParticleSystem> liquidOrange;
+  engine::Handle<engine::ParticleSystem> liquidPomegrade;
+  engine::Handle<engine::ParticleSystem> liquidApple;
+  engine::Handle<engine::Transform> orangeDropOffBox;
+  engine::Handle<engine::Transform> pomegradeDropOffBox;
+  engine::Handle<engine::Transform> appleDropOffBox;
+  float pressDownSpeed = 0.2f;
+  float pressUpSpeed = 0.4f;
+  float bottleFillUpSpeed = 0.01f;
+  float fruitAddInterval = 0.8f;
+
+  static void Describe(engine::TypeBuilder<Press>& type);
+
+ private:
+  void Idle();
+  void Stroke();
+  void StartEffects();
+  void StopEffects();
+};
+
+}  // namespace game

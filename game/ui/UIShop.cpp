@@ -1,0 +1,77 @@
+#include "game/ui/UIShop.hpp"
+
+#include <string>
+
+#include "engine/core/World.hpp"
+#include "game/foundation/GameManager.hpp"
+#include "game/foundation/Profile.hpp"
+#include "game/foundation/SingleInstance.hpp"
+#include "game/foundation/SoundManager.hpp"
+#include "game/player/Player.hpp"
+#include "game/player/PlayerBackpack.hpp"
+#include "game/ui/UIAnnouncements.hpp"
+
+namespace game {
+
+namespace {
+const engine::Color kUpgradeMessageColor{1.0f, 0.80f, 0.15f, 1.0f};
+}  // namespace
+
+void UIShop::Describe(engine::TypeBuilder<UIShop>& type) {
+  type.Name("UIShop");
+  type.Field("upgradeButton", &UIShop::upgradeButton);
+  type.Field("textLevel", &UIShop::textLevel);
+  type.Field("textCost", &UIShop::textCost);
+  type.Field("panel", &UIShop::panel);
+  type.Field("closedPanel", &UIShop::closedPanel);
+  type.Field("upgradesPanel", &UIShop::upgradesPanel);
+  type.Field("backpackUpgradeBaseCost", &UIShop::backpackUpgradeBaseCost);
+  type.Operation("Open", &UIShop::Open);
+  type.Operation("Close", &UIShop::Close);
+  type.Operation("UpgradeBackpack", &UIShop::UpgradeBackpack);
+}
+
+void UIShop::onCreate() { KeepFirstLiveInstance(singleton, *this); }
+
+void UIShop::onFrame() {
+  if (upgradeButton) upgradeButton->interactable = HasEnoughDollars();
+  if (textCost) textCost->text = std::to_string(GetUpgradeCost());
+  if (textLevel) textLevel->text = "Backpack Level: " + std::to_string(Profile::instance().backpackLevel + 1);
+  const bool canUpgrade = CanUpgrade();
+  if (closedPanel) closedPanel->SetActive(!canUpgrade);
+  if (upgradesPanel) upgradesPanel->SetActive(canUpgrade);
+}
+
+void UIShop::Open() {
+  if (panel) panel->SetActive(true);
+}
+
+void UIShop::Close() {
+  if (panel) panel->SetActive(false);
+}
+
+std::int32_t UIShop::GetUpgradeCost() const { return Profile::instance().backpackLevel * backpackUpgradeBaseCost; }
+
+bool UIShop::HasEnoughDollars() const { return Profile::instance().dollars >= GetUpgradeCost(); }
+
+bool UIShop::CanUpgrade() const {
+  const Profile& profile = Profile::instance();
+  return profile.backpackLevel < profile.maxBackpackLevel;
+}
+
+void UIShop::UpgradeBackpack() {
+  Profile& profile = Profile::instance();
+  if (profile.backpackLevel >= profile.maxBackpackLevel) return;
+  if (!HasEnoughDollars()) return;
+  Player* player = Player::singleton.get();
+  if (GameManager::singleton && GameManager::singleton->upgradeFx && player) {
+    const engine::Object& effect = *GameManager::singleton->upgradeFx;
+    world().Spawn(effect, player->transform().position(), effect.transform().rotation());
+  }
+  if (SoundManager::singleton) SoundManager::singleton->PlayEffect(SoundManager::singleton->upgradeSound);
+  profile.RemoveDollars(GetUpgradeCost());
+  if (player && player->backpack) player->backpack->Upgrade();
+  if (UIAnnouncements::singleton) UIAnnouncements::singleton->Show("Backpack upgraded!", kUpgradeMessageColor);
+}
+
+}  // namespace game
