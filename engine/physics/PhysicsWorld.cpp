@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "engine/physics/internal/EventQueue.hpp"
 #include "engine/physics/internal/ObjectEntry.hpp"
 #include "engine/physics/internal/PhysicsAccess.hpp"
+#include "engine/physics/internal/SolidSweep.hpp"
 #include "engine/physics/internal/TriggerTracker.hpp"
 
 namespace engine {
@@ -246,6 +248,43 @@ const PhysicsWorld::Statistics& PhysicsWorld::statistics() const { return impl_-
 void PhysicsWorld::ResetStatistics() { impl_->statistics = Statistics{}; }
 
 std::size_t PhysicsWorld::collisionObjectCount() const { return impl_->scene.objectCount(); }
+
+// ---- Walking --------------------------------------------------------------------------------
+
+namespace {
+// Clearance against the floor: the swept shape starts this far above the mover's place.
+constexpr float kWalkLift = 0.05f;
+// Gap kept to a solid after running into it, so the next sweep starts clear of its surface.
+constexpr float kWalkSkin = 0.01f;
+constexpr int kWalkSlides = 2;
+}  // namespace
+
+Vec3 PhysicsWorld::AllowedMove(const Collider& mover, const Vec3& motion) const {
+  const Transform& placement = mover.transform();
+  const Vec3 start = placement.position() + placement.rotation() * (mover.center * placement.lossyScale()) +
+                     Vec3(0.0f, kWalkLift, 0.0f);
+  const internal::SolidSweep sweep(impl_->scene.world(), mover);
+  Vec3 at = start;
+  Vec3 remaining = motion;
+  for (int pass = 0; pass <= kWalkSlides; ++pass) {
+    const std::optional<internal::SolidSweep::Hit> hit = sweep.Cast(at, remaining);
+    // Free: the move as asked, to the bit, when nothing was in the way.
+    if (!hit) return pass == 0 ? motion : at + remaining - start;
+    const float length = glm::length(remaining);
+    const Vec3 direction = remaining / length;
+    Vec3 normal(hit->normal.x, 0.0f, hit->normal.z);
+    normal = glm::dot(normal, normal) > kEqualitySquaredDistance ? glm::normalize(normal) : -direction;
+    // Back off along the way already swept, so the gap to the surface is at least the skin.
+    const float travelled = hit->fraction * length;
+    const float approach = std::max(-glm::dot(direction, normal), 1e-3f);
+    const float kept = std::max(travelled - kWalkSkin / approach, 0.0f);
+    at += direction * kept;
+    const Vec3 rest = remaining - direction * kept;
+    remaining = rest - normal * glm::dot(rest, normal);
+    if (glm::dot(remaining, remaining) < kEqualitySquaredDistance) break;
+  }
+  return at - start;
+}
 
 // ---- Attaching components -------------------------------------------------------------------
 

@@ -37,6 +37,16 @@ class PhysicsWorld : public WorldSystem {
   void SetGravity(const Vec3& gravity);
   Vec3 gravity() const;
 
+  // Walking
+  // How much of a horizontal `motion` the mover can make from where its transform is now: all of
+  // it in the open; against a solid, up to it and then along it (the blocked rest projected on the
+  // surface, twice at most), never into it. Solids are the enabled non-trigger colliders of static
+  // objects and kinematic bodies other than the mover's object and what it carries, where the
+  // last physics step left them; triggers and dynamic bodies never block. The shape is swept a
+  // little above its place and upward-facing surfaces count as floor, so the ground under it never
+  // holds it back.
+  Vec3 AllowedMove(const Collider& mover, const Vec3& motion) const;
+
   // Statistics: where step time goes, for benchmarks and the inspector.
   struct Statistics {
     std::uint64_t steps = 0;

@@ -35,25 +35,6 @@ btTransform PlacementOf(const Transform& transform) {
   return btTransform(ToBullet(transform.rotation()), ToBullet(transform.position()));
 }
 
-std::unique_ptr<btCollisionShape> MakeShape(const ColliderShape& scaled) {
-  switch (scaled.kind) {
-    case ColliderShape::Kind::Box: {
-      const Vec3 half = glm::max(scaled.size * 0.5f, Vec3(kMinimumDimension));
-      auto box = std::make_unique<btBoxShape>(ToBullet(half));
-      // The margin lies inside a box; keep it well inside small ones.
-      box->setMargin(std::min(box->getMargin(), 0.2f * std::min({half.x, half.y, half.z})));
-      return box;
-    }
-    case ColliderShape::Kind::Sphere:
-      return std::make_unique<btSphereShape>(std::max(scaled.radius, kMinimumDimension));
-    case ColliderShape::Kind::Capsule: {
-      const float radius = std::max(scaled.radius, kMinimumDimension);
-      return std::make_unique<btCapsuleShape>(radius, std::max(scaled.height - 2.0f * radius, 0.0f));
-    }
-  }
-  return std::make_unique<btSphereShape>(kStandInRadius);
-}
-
 BodySettings SettingsOf(const Rigidbody& body) {
   return BodySettings{body.mass, body.useGravity, body.freezeRotation, body.isKinematic};
 }
@@ -89,6 +70,25 @@ void BulletScene::SetGravity(const Vec3& gravity) {
 }
 
 // ---- Building -------------------------------------------------------------------------------
+
+std::unique_ptr<btConvexShape> BulletScene::MakeShape(const ColliderShape& scaled) {
+  switch (scaled.kind) {
+    case ColliderShape::Kind::Box: {
+      const Vec3 half = glm::max(scaled.size * 0.5f, Vec3(kMinimumDimension));
+      auto box = std::make_unique<btBoxShape>(ToBullet(half));
+      // The margin lies inside a box; keep it well inside small ones.
+      box->setMargin(std::min(box->getMargin(), 0.2f * std::min({half.x, half.y, half.z})));
+      return box;
+    }
+    case ColliderShape::Kind::Sphere:
+      return std::make_unique<btSphereShape>(std::max(scaled.radius, kMinimumDimension));
+    case ColliderShape::Kind::Capsule: {
+      const float radius = std::max(scaled.radius, kMinimumDimension);
+      return std::make_unique<btCapsuleShape>(radius, std::max(scaled.height - 2.0f * radius, 0.0f));
+    }
+  }
+  return std::make_unique<btSphereShape>(kStandInRadius);
+}
 
 void BulletScene::Build(ObjectEntry& entry) {
   const Transform& transform = entry.object->transform();

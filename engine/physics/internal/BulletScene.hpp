@@ -34,6 +34,8 @@ class BulletScene {
   const Vec3& gravity() const { return gravity_; }
 
   // Building: from the entry's attached components and its object's placement and scale.
+  // Every collider shape is convex; `scaled` is already under its object's scale.
+  static std::unique_ptr<btConvexShape> MakeShape(const ColliderShape& scaled);
   void Build(ObjectEntry& entry);
   // Takes the entry's objects out of the world; a dynamic body's motion goes back to its Rigidbody.
   void Teardown(ObjectEntry& entry);
