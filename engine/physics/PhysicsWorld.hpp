@@ -43,8 +43,8 @@ class PhysicsWorld : public WorldSystem {
   // surface, twice at most), never into it. Solids are the enabled non-trigger colliders of static
   // objects and kinematic bodies other than the mover's object and what it carries, where the
   // last physics step left them; triggers and dynamic bodies never block. The shape is swept a
-  // little above its place and upward-facing surfaces count as floor, so the ground under it never
-  // holds it back.
+  // little above its place and only surfaces facing straight up count as floor, so the ground
+  // under it never holds it back while a low box still does: the mover never climbs.
   Vec3 AllowedMove(const Collider& mover, const Vec3& motion) const;
 
   // Statistics: where step time goes, for benchmarks and the inspector.

@@ -9,8 +9,9 @@ namespace engine::internal {
 
 namespace {
 
-// Steeper than 45 degrees up is floor to walk on, not a wall.
-constexpr float kFloorNormalY = 0.7f;
+// Only a surface facing (nearly) straight up is floor. A mover that never climbs must not take
+// the top edge of a low box for a slope, or it would end up inside the box.
+constexpr float kFloorNormalY = 0.95f;
 // A surface the motion meets this flatly (cosine) is being run along, not into.
 constexpr float kGrazingCosine = 1e-3f;
 

@@ -139,6 +139,20 @@ TEST(WalkTest, WalkingIntoASolidStopsAtItAndNeverEntersIt) {
   }
 }
 
+// Low solids (a pallet, a stone) stop it too: it never climbs, so their top edge is no step up.
+// The round bottom of the capsule reaches a little over them before touching.
+TEST(WalkTest, LowSolidsStopItBeforeItsFeetReachThem) {
+  for (const float height : {0.1f, 0.14f, 0.25f}) {
+    SCOPED_TRACE(height);
+    WalkScene scene;
+    scene.AddWall("Low", Vec3(0.0f, 0.0f, 3.0f), Vec3(4.0f, height, 2.0f));
+    scene.Step();
+    for (int step = 0; step < 60; ++step) scene.Walk(Flat(0, 1));
+    EXPECT_LT(scene.position().z, 2.0f - 0.15f) << "its feet stay outside";
+    EXPECT_GT(scene.position().z, 2.0f - kRadius - 0.05f);
+  }
+}
+
 // At an angle the blocked part of each step is dropped and the rest carries it along the wall.
 TEST(WalkTest, WalkingDiagonallyIntoAWallSlidesAlongIt) {
   WalkScene scene;
