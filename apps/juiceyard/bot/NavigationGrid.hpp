@@ -1,0 +1,56 @@
+#pragma once
+// The yard seen from above as square cells that the avatar's centre may or may not occupy.
+// Obstacles are blocked grown by the avatar's radius, so a free cell is one where the whole
+// avatar fits: every part of a free cell keeps at least that radius from every obstacle.
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "GroundRect.hpp"
+
+namespace juiceyard::bot {
+
+struct GridCell {
+  int x = 0;
+  int z = 0;
+  friend bool operator==(const GridCell&, const GridCell&) = default;
+};
+
+class NavigationGrid {
+ public:
+  static constexpr float kDefaultCellSize = 0.25f;
+
+  // Covers `area` (grown to whole cells); every cell starts free.
+  explicit NavigationGrid(const GroundRect& area, float cellSize = kDefaultCellSize);
+
+  // Building
+  // Blocks every cell that overlaps the obstacle grown by `inflation`.
+  void Block(const GroundRect& obstacle, float inflation);
+
+  // Cells
+  int width() const { return width_; }
+  int depth() const { return depth_; }
+  float cellSize() const { return cellSize_; }
+  bool Contains(GridCell cell) const;
+  // Outside the grid counts as blocked.
+  bool IsFree(GridCell cell) const;
+  // The cell under a ground point, clamped to the grid.
+  GridCell CellAt(engine::Vec2 point) const;
+  engine::Vec2 CentreOf(GridCell cell) const;
+  // The free cell nearest to `cell` (itself when free), searching outwards; none when the grid is
+  // blocked everywhere.
+  std::optional<GridCell> NearestFree(GridCell cell) const;
+  // Whether the straight segment crosses only free cells.
+  bool IsClearLine(engine::Vec2 from, engine::Vec2 to) const;
+
+ private:
+  std::size_t IndexOf(GridCell cell) const { return static_cast<std::size_t>(cell.z) * width_ + cell.x; }
+
+  engine::Vec2 origin_;
+  float cellSize_;
+  int width_;
+  int depth_;
+  std::vector<std::uint8_t> blocked_;
+};
+
+}  // namespace juiceyard::bot

@@ -1,0 +1,56 @@
+#include "RouteFollower.hpp"
+
+namespace juiceyard::bot {
+
+bool RouteFollower::Plan(const SceneObstacles& obstacles, engine::Vec2 avatar, const std::vector<GoalArea>& goals,
+                         const GroundRect& cover) {
+  Clear();
+  for (const float inflation : {SceneObstacles::kAvatarRadius + kComfortMargin, SceneObstacles::kAvatarRadius}) {
+    NavigationGrid grid = obstacles.BuildGrid(avatar, cover, inflation);
+    const PathFinder finder(grid);
+    for (const GoalArea& goal : goals) {
+      if (auto path = finder.FindPath(avatar, goal)) {
+        waypoints_ = std::move(*path);
+        grid_.emplace(std::move(grid));
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+void RouteFollower::Clear() {
+  grid_.reset();
+  waypoints_.clear();
+  next_ = 0;
+  stuck_ = false;
+  watchSince_.reset();
+}
+
+engine::Vec3 RouteFollower::Steer(engine::Vec2 avatar, double time) {
+  if (!grid_) return engine::Vec3(0.0f);
+  while (next_ < waypoints_.size() && glm::length(waypoints_[next_] - avatar) <= kCornerReach) ++next_;
+  // A later corner already in plain sight makes the one before it a detour.
+  while (next_ + 1 < waypoints_.size() && grid_->IsClearLine(avatar, waypoints_[next_ + 1])) ++next_;
+  if (next_ >= waypoints_.size()) {
+    watchSince_.reset();
+    return engine::Vec3(0.0f);
+  }
+  WatchHeadway(avatar, time);
+  const engine::Vec2 towards = waypoints_[next_] - avatar;
+  return engine::Normalized(engine::Vec3(towards.x, 0.0f, towards.y));
+}
+
+void RouteFollower::WatchHeadway(engine::Vec2 avatar, double time) {
+  if (!watchSince_) {
+    watchSince_ = time;
+    watchFrom_ = avatar;
+    return;
+  }
+  if (time - *watchSince_ < kStuckSeconds) return;
+  if (glm::length(avatar - watchFrom_) < kStuckDistance) stuck_ = true;
+  watchSince_ = time;
+  watchFrom_ = avatar;
+}
+
+}  // namespace juiceyard::bot
