@@ -1,6 +1,7 @@
 #include "game/bottling/Money.hpp"
 
 #include "engine/core/World.hpp"
+#include "engine/physics/Collider.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "game/bottling/BallisticVelocity.hpp"
 #include "game/foundation/Level.hpp"
@@ -13,6 +14,7 @@ namespace game {
 void Money::Describe(engine::TypeBuilder<Money>& type) {
   type.Name("Money");
   type.Field("rigidbody", &Money::rigidbody);
+  type.Field("collider", &Money::collider);
   type.Field("degreesPerSecond", &Money::degreesPerSecond);
   type.Field("amplitude", &Money::amplitude);
   type.Field("frequency", &Money::frequency);
@@ -43,12 +45,14 @@ void Money::onPhysicsStep() {
   }
 }
 
-// A drawn bill glides: the avatar's solid body would otherwise keep it from the backpack. Let go,
-// it falls and lies where physics puts it.
+// A drawn bill glides, untouchable: the avatar's solid body would otherwise keep it from the
+// backpack, and the avatar would bump into it. Let go, it falls and lies where physics puts it.
 void Money::SetDrawn(bool drawn) {
   if (drawn == canMoveTowardsPlayer) return;
   canMoveTowardsPlayer = drawn;
-  if (!rigidbody || !thrown_) return;
+  if (!thrown_) return;
+  if (collider) collider->SetEnabled(!drawn);
+  if (!rigidbody) return;
   if (!drawn) rigidbody->SetVelocity(engine::Vec3(0.0f));
   rigidbody->SetKinematic(drawn);
 }

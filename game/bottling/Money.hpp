@@ -10,8 +10,9 @@
 #include "engine/core/TypeInfo.hpp"
 
 namespace engine {
+class Collider;
 class Rigidbody;
-}
+}  // namespace engine
 
 namespace game {
 
@@ -36,6 +37,8 @@ class Money : public engine::Component {
   engine::Vec3 BallisticVelocity(const engine::Vec3& target, float angleDegrees) const;
 
   engine::Handle<engine::Rigidbody> rigidbody;
+  // Switched off while the bill is drawn in.
+  engine::Handle<engine::Collider> collider;
   float degreesPerSecond = 15.0f;
   float amplitude = 0.5f;
   float frequency = 1.0f;

@@ -46,11 +46,13 @@ void Fruit::onPhysicsStep() {
   if (glm::distance(transform().position(), backpackPosition) <= kCollectDistance) Collect();
 }
 
-// A flying fruit glides: the avatar's own solid body would otherwise push it back out before it
-// ever came within reach of the backpack. Out of reach it falls again from where it is.
+// A flying fruit glides, untouchable: the avatar's own solid body would otherwise push it back
+// out before it ever came within reach of the backpack, and the avatar would bump into it. Out
+// of reach it falls again from where it is.
 void Fruit::SetFlying(bool flying) {
   if (flying == flying_) return;
   flying_ = flying;
+  if (collider) collider->SetEnabled(!flying);
   if (!rigidbody) return;
   if (!flying) rigidbody->SetVelocity(engine::Vec3(0.0f));
   rigidbody->SetKinematic(flying);
