@@ -47,6 +47,9 @@ Plays Juice Yard: in a window when a display exists, otherwise headless.
   --width W, --height H   window size in pixels (default 1280x720)
   --fullscreen            start in fullscreen (F11 toggles)
   --check-scenes          validate every scene of the build and exit
+  --autoplay              a bot plays, through the input layer only, as a person would;
+                          headless it prints its progress every ten game seconds
+  --autoplay-levels N     with --autoplay: end the run once the bot has finished N levels
   --help                  show this text
   --version               show the version
 )";
@@ -71,9 +74,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
       {"--screenshot", [&](const std::string& v) { o.screenshot = v; return !v.empty(); }},
       {"--width", [&](const std::string& v) { return ParseNumber(v, o.width) && o.width >= 64 && o.width <= 16384; }},
       {"--height", [&](const std::string& v) { return ParseNumber(v, o.height) && o.height >= 64 && o.height <= 16384; }},
+      {"--autoplay-levels", [&](const std::string& v) { return ParseNumber(v, o.autoplayLevels) && o.autoplayLevels >= 1; }},
   };
   const std::map<std::string, bool*> flags{{"--headless", &o.headless},   {"--fullscreen", &o.fullscreen},
                                            {"--check-scenes", &o.checkScenes}, {"--help", &o.help},
+                                           {"--autoplay", &o.autoplay},
                                            {"-h", &o.help},                 {"--version", &o.version}};
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     std::string name = arguments[i];
@@ -101,6 +106,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
       return result;
     }
   }
+  if (o.autoplayLevels > 0 && !o.autoplay) result.error = "option --autoplay-levels needs --autoplay";
   return result;
 }
 

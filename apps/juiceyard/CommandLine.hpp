@@ -24,6 +24,10 @@ struct Options {
   int height = 720;
   bool fullscreen = false;
   bool checkScenes = false;
+  // A bot plays through the input layer; after autoplayLevels finished levels (0: never) the
+  // run ends.
+  bool autoplay = false;
+  int autoplayLevels = 0;
   bool help = false;
   bool version = false;
 };

@@ -10,6 +10,7 @@
 #include "GameServices.hpp"
 #include "Narrator.hpp"
 #include "WindowHost.hpp"
+#include "bot/AutoPlayer.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/data/SceneCheck.hpp"
@@ -86,6 +87,19 @@ std::int64_t FrameBudget(const Options& options, bool headless) {
   return headless ? static_cast<std::int64_t>(kDefaultHeadlessSeconds / kHeadlessFrameStep) : -1;
 }
 
+// --autoplay: the bot taps on a phone build and clicks elsewhere; progress lines only headless,
+// where nobody watches.
+std::unique_ptr<bot::AutoPlayer> MakeAutoPlayer(const Options& options, GameServices& services,
+                                                const Narrator& narrator, bool headless) {
+  if (!options.autoplay) return nullptr;
+  bot::AutoPlayer::Settings settings;
+  settings.pointer = game::BuildManager::IsPhone() ? bot::InputDriver::Pointer::Finger : bot::InputDriver::Pointer::Mouse;
+  settings.progressLines = headless;
+  settings.levelsToPlay = options.autoplayLevels;
+  return std::make_unique<bot::AutoPlayer>(services.world, services.input, services.ui, settings,
+                                           [&narrator](const std::string& line) { narrator.Say(line); });
+}
+
 // The end of an orderly run: the save that would otherwise wait for the next second.
 void SaveOnExit(GameServices& services) {
   if (game::Profile::HasInstance() && game::SettingsManager::IsSaving(services.world)) game::Profile::instance().Save();
@@ -136,6 +150,7 @@ int RunGame(const Options& options) {
   // Headless runs are reproducible: a background load always lands on the next frame.
   services.scenes.SetFinishLoadsNextFrame(headless);
   Narrator narrator(services);
+  const std::unique_ptr<bot::AutoPlayer> autoPlayer = MakeAutoPlayer(options, services, narrator, headless);
   if (!services.scenes.Load("Intro", &failure)) {
     engine::LogError(failure);
     return 1;
@@ -144,6 +159,7 @@ int RunGame(const Options& options) {
   const std::int64_t budget = FrameBudget(options, headless);
   for (std::int64_t frame = 0; budget < 0 || frame < budget; ++frame) {
     if (stopRequested || services.world.quitRequested()) break;
+    if (autoPlayer) autoPlayer->BeforeFrame();
     if (window) {
       if (!window->RunFrame(services)) break;
       if (frame == 0) window->ReportFirstFrame(launchTime);

@@ -35,8 +35,10 @@ void PlayReport::LevelStarted(int level, double time) {
 void PlayReport::Update(double time, int ordersLeft, std::int32_t dollars) {
   const double seconds = LevelSeconds(time);
   if (seconds + 1e-6 < nextProgress_) return;
-  if (progressLines_) say_(ProgressLine(level_, ordersLeft, dollars, nextProgress_));
-  while (nextProgress_ <= seconds + 1e-6) nextProgress_ += kProgressPeriod;
+  // After a long frame, one line for the latest period passed.
+  const double mark = std::floor((seconds + 1e-6) / kProgressPeriod) * kProgressPeriod;
+  if (progressLines_) say_(ProgressLine(level_, ordersLeft, dollars, mark));
+  nextProgress_ = mark + kProgressPeriod;
 }
 
 void PlayReport::LevelFinished(const LevelResult& result) { say_(ResultLine(result)); }
