@@ -32,7 +32,21 @@
 #include "game/player/PlayerInteraction.hpp"
 #include "game/player/PlayerLook.hpp"
 #include "game/player/VariableJoystick.hpp"
+#include "game/ui/ArrowPointer.hpp"
+#include "game/ui/PlayerDirectionPointer.hpp"
 #include "game/ui/JoystickView.hpp"
+#include "game/ui/Shop.hpp"
+#include "game/ui/UIAnnouncements.hpp"
+#include "game/ui/UIAnnouncer.hpp"
+#include "game/ui/UICanvas.hpp"
+#include "game/ui/UICost.hpp"
+#include "game/ui/UIFadeOut.hpp"
+#include "game/ui/UIFruits.hpp"
+#include "game/ui/UIGame.hpp"
+#include "game/ui/UISettings.hpp"
+#include "game/ui/UIShop.hpp"
+#include "game/ui/UISlotAnnounce.hpp"
+#include "game/ui/UISlotFruit.hpp"
 #include "game/ui/UILoadingBar.hpp"
 #include "game/ui/UIVictoryWindow.hpp"
 #include "game/util/DestroyAfter.hpp"
@@ -51,6 +65,20 @@ void RegisterGameTypes() {
   registry.Register<UIVictoryWindow>();
   registry.Register<UILoadingBar>();
   registry.Register<JoystickView>();
+  registry.Register<ArrowPointer>();
+  registry.Register<PlayerDirectionPointer>();
+  registry.Register<Shop>();
+  registry.Register<UIAnnouncements>();
+  registry.Register<UIAnnouncer>();
+  registry.Register<UICanvas>();
+  registry.Register<UICost>();
+  registry.Register<UIFadeOut>();
+  registry.Register<UIFruits>();
+  registry.Register<UIGame>();
+  registry.Register<UISettings>();
+  registry.Register<UIShop>();
+  registry.Register<UISlotAnnounce>();
+  registry.Register<UISlotFruit>();
   registry.Register<DestroyAfter>();
   registry.Register<ScreenCapture>();
   registry.Register<SoundManager>();

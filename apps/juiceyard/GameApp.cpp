@@ -17,6 +17,7 @@
 #include "engine/data/SceneDump.hpp"
 #include "engine/input/InputRecorder.hpp"
 #include "engine/input/InputScript.hpp"
+#include "engine/ui/OverlayDump.hpp"
 #include "game/foundation/BuildManager.hpp"
 #include "game/foundation/Profile.hpp"
 #include "game/foundation/SettingsManager.hpp"
@@ -49,6 +50,8 @@ bool WriteDump(GameServices& services, const std::filesystem::path& file) {
   dump["time"] = services.world.time().time;
   dump["profile"] = game::Profile::HasInstance() ? game::ProfileToJson(game::Profile::instance()) : engine::Json(nullptr);
   dump["objects"] = engine::DumpScene(services.world)["objects"];
+  dump["screen"] = {services.ui.screenSize().x, services.ui.screenSize().y};
+  dump["overlay"] = engine::DumpOverlay(services.ui);
   std::ofstream out(file, std::ios::trunc);
   out << dump.dump(2) << "\n";
   if (!out) {

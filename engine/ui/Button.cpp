@@ -35,6 +35,7 @@ void Button::Describe(TypeBuilder<Button>& type) {
   type.Field("hoverTint", &Button::hoverTint);
   type.Field("pressedTint", &Button::pressedTint);
   type.Field("disabledTint", &Button::disabledTint);
+  type.Field("disabledSprite", &Button::disabledSprite);
   type.Field("onClick", &Button::onClick);
   type.Operation("Click", &Button::Click);
 }

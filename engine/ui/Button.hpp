@@ -1,16 +1,19 @@
 #pragma once
 // A pressable element. A click (a pointer going down and up over the same interactable button)
 // runs the scene's onClick bindings, then the code listeners of onClickEvent. The tints multiply
-// the colour of the panels and images on the button's own object.
+// the colour of the panels and images on the button's own object; a tint cannot take the colour
+// out of a green button, so a disabled one may also swap its image for disabledSprite.
 #include <array>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "engine/core/Assets.hpp"
 #include "engine/core/Component.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/core/TypeInfo.hpp"
 #include "engine/ui/OperationBinding.hpp"
+#include "engine/ui/Sprite.hpp"
 #include "engine/ui/UiEvent.hpp"
 
 namespace engine {
@@ -46,6 +49,8 @@ class Button : public Component {
   Color hoverTint{0.96f, 0.96f, 0.96f, 1.0f};
   Color pressedTint{0.78f, 0.78f, 0.78f, 1.0f};
   Color disabledTint{0.78f, 0.78f, 0.78f, 0.5f};
+  // Drawn instead of the sprite of the images on the button's object while it is disabled.
+  AssetRef<Sprite> disabledSprite;
   std::vector<OperationBinding> onClick;
   UiEvent<> onClickEvent;
 };

@@ -8,6 +8,7 @@
 #include "engine/ui/Panel.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Sprite.hpp"
+#include "engine/ui/StackLayout.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/WorldLabel.hpp"
 
@@ -23,6 +24,7 @@ void RegisterUiTypes() {
   registry.Register<Button>();
   registry.Register<InputField>();
   registry.Register<WorldLabel>();
+  registry.Register<StackLayout>();
 }
 
 void RegisterUiAssets(AssetLibrary& assets) { assets.SetLoader<Sprite>("sprite", LoadSprite); }

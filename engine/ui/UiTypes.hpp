@@ -4,7 +4,7 @@ namespace engine {
 
 class AssetLibrary;
 
-// Canvas, RectTransform, Panel, Text, Image, Button, InputField, WorldLabel.
+// Canvas, RectTransform, Panel, Text, Image, Button, InputField, WorldLabel, StackLayout.
 void RegisterUiTypes();
 // Sprites: "name" is <assets root>/sprites/name.png.
 void RegisterUiAssets(AssetLibrary& assets);

@@ -1,5 +1,6 @@
 #include "game/foundation/SoundManager.hpp"
 
+#include "game/foundation/Profile.hpp"
 #include "game/foundation/SingleInstance.hpp"
 
 namespace game {
@@ -23,13 +24,20 @@ void SoundManager::Describe(engine::TypeBuilder<SoundManager>& type) {
 
 void SoundManager::onCreate() { KeepFirstLiveInstance(singleton, *this); }
 
+void SoundManager::onBegin() {
+  if (singleton.get() == this && !Profile::instance().settings.isMusicEnabled) MuteMusic(true);
+}
+
 void SoundManager::PlayEffect(const engine::AssetRef<engine::AudioClip>& clip) {
   if (!effectsAudioSource || !effectsAudioSource->enabled) return;
   effectsAudioSource->PlayOneShot(clip);
 }
 
 void SoundManager::MuteMusic(bool value) {
-  if (musicAudioSource) musicAudioSource->SetEnabled(!value);
+  if (!musicAudioSource) return;
+  musicAudioSource->SetEnabled(!value);
+  // Disabling stopped the voice for good; enabling alone would leave the music silent.
+  if (!value && musicAudioSource->playOnBegin && !musicAudioSource->isPlaying()) musicAudioSource->Play();
 }
 
 void SoundManager::MuteEffects(bool value) {

@@ -6,7 +6,8 @@ class World;
 
 namespace game {
 
-// A light impact pulse on the world's haptics service, when there is one.
+// A light impact pulse on the world's haptics service, when there is one and the player has not
+// turned vibration off in the profile's settings.
 void LightHaptic(engine::World& world);
 
 }  // namespace game

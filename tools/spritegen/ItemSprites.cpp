@@ -1,3 +1,6 @@
+#include <cmath>
+#include <vector>
+
 #include "Palette.hpp"
 #include "Shading.hpp"
 #include "Sprites.hpp"
@@ -66,6 +69,28 @@ Canvas DrawMoney() {
   // A second bill peeking out behind makes it read as money rather than a ticket.
   DrawBill(canvas, {66, 56}, 12, Darken(palette::kMoney, 0.88f));
   DrawBill(canvas, {62, 72}, -8, palette::kMoney);
+  return canvas;
+}
+
+Canvas DrawCoin() {
+  using namespace palette;
+  Canvas canvas(128, 128);
+  const Color gold = kBuckle;
+  const Color rim = Darken(gold, 0.72f);
+  // The coin's edge shows as a darker band below its face.
+  canvas.FillOutlined(Circle({64, 70}, 52), Solid(rim), OutlineOf(gold), 4.0f);
+  canvas.Fill(Circle({64, 62}, 52), RadialGradient({48, 42}, 80, Lighten(gold, 0.45f), gold, Darken(gold, 0.85f)));
+  canvas.Fill(Stroke(Circle({64, 62}, 38), 4), rim, 1.0f, 0.8f);
+  // A raised star in the middle.
+  std::vector<Vec2> star;
+  for (int i = 0; i < 10; ++i) {
+    const float radius = i % 2 == 0 ? 26.0f : 11.0f;
+    const float angle = (-90.0f + 36.0f * float(i)) * 0.017453292f;
+    star.push_back({64 + radius * std::cos(angle), 63 + radius * std::sin(angle)});
+  }
+  canvas.Fill(Translate(Polygon(star), {0, 2}), rim, 1.5f, 0.9f);
+  canvas.Fill(Polygon(star), Lighten(gold, 0.3f));
+  DrawGloss(canvas, {44, 38}, {16, 8}, -35, 0.6f);
   return canvas;
 }
 

@@ -17,6 +17,11 @@ std::span<const SpriteRecipe> AllSprites() {
       {"joystick_knob.png", DrawJoystickKnob},
       {"panel.png", DrawPanel},
       {"button.png", DrawButton},
+      {"button_grey.png", DrawButtonGrey},
+      {"coin.png", DrawCoin},
+      {"cog.png", DrawCog},
+      {"switch_on.png", DrawSwitchOn},
+      {"switch_off.png", DrawSwitchOff},
   };
   return sprites;
 }

@@ -22,6 +22,7 @@ Canvas DrawPomegradeBottle();
 Canvas DrawAppleBottle();
 Canvas DrawMoney();
 Canvas DrawBackpack();
+Canvas DrawCoin();
 
 // Interface
 Canvas DrawArrow();
@@ -29,6 +30,10 @@ Canvas DrawJoystickRing();
 Canvas DrawJoystickKnob();
 Canvas DrawPanel();
 Canvas DrawButton();
+Canvas DrawButtonGrey();
+Canvas DrawCog();
+Canvas DrawSwitchOn();
+Canvas DrawSwitchOff();
 
 std::span<const SpriteRecipe> AllSprites();
 

@@ -54,10 +54,10 @@ Canvas DrawPanel() {
   return canvas;
 }
 
-Canvas DrawButton() {
+// A pill with a darker lip below, lit from above.
+Canvas DrawButtonIn(Color base) {
   using namespace palette;
   Canvas canvas(256, 96);
-  const Color base = kApple;
   const Color lip = Darken(base, 0.62f);
   canvas.FillOutlined(RoundedBox({128, 49}, {124, 43}, 30), Solid(lip), OutlineOf(base), 3.0f);
   const Shape face = RoundedBox({128, 45}, {124, 39}, 28);
@@ -65,5 +65,42 @@ Canvas DrawButton() {
   canvas.Fill(RoundedBox({128, 24}, {108, 10}, 10), kWhite, 2.0f, 0.25f);
   return canvas;
 }
+
+Canvas DrawButton() { return DrawButtonIn(palette::kApple); }
+
+// The same pill without colour: a button that cannot be pressed must not look like one that can.
+Canvas DrawButtonGrey() { return DrawButtonIn(Hex(0xA3A9B3)); }
+
+Canvas DrawCog() {
+  using namespace palette;
+  Canvas canvas(128, 128);
+  const Vec2 centre = canvas.Centre();
+  Shape cog = Circle(centre, 38);
+  for (int tooth = 0; tooth < 8; ++tooth) {
+    cog = Union(cog, Rotate(RoundedBox({centre.x, centre.y - 44}, {11, 14}, 4), centre, 45.0f * float(tooth)));
+  }
+  cog = Subtract(cog, Circle(centre, 17));
+  canvas.Fill(Translate(cog, {0, 4}), kInk, 6.0f, 0.3f);
+  canvas.FillOutlined(cog, LinearGradient({0, 10}, {0, 118}, kWhite, Hex(0xCBD3DE)), kInk, 5.0f);
+  return canvas;
+}
+
+// A switch: a track with the knob at the right and the track green when on, at the left and
+// grey when off.
+Canvas DrawSwitch(bool on) {
+  using namespace palette;
+  Canvas canvas(160, 96);
+  const Color track = on ? kApple : Hex(0xB4BAC4);
+  canvas.FillOutlined(RoundedBox({80, 48}, {72, 36}, 36), LinearGradient({0, 12}, {0, 84}, Darken(track, 0.85f), track),
+                      OutlineOf(track), 3.0f);
+  const Vec2 knob{on ? 116.0f : 44.0f, 48.0f};
+  canvas.Fill(Circle({knob.x, knob.y + 4}, 30), kInk, 6.0f, 0.3f);
+  canvas.FillOutlined(Circle(knob, 29), RadialGradient({knob.x - 8, knob.y - 10}, 44, kWhite, kFaintWhite, Hex(0xD5DBE3)),
+                      Mix(kInk, kWhite, 0.45f), 3.0f);
+  return canvas;
+}
+
+Canvas DrawSwitchOn() { return DrawSwitch(true); }
+Canvas DrawSwitchOff() { return DrawSwitch(false); }
 
 }  // namespace spritegen

@@ -64,15 +64,27 @@ void OverlayPainter::PaintCanvas(const Canvas& canvas) {
   for (const Object* object : DrawOrder(canvas)) PaintObject(*object, scale);
 }
 
+// The turn of an element about the screen's z axis: where its rotation takes the x axis.
+static float ScreenAngleOf(const Object& object) {
+  const Vec3 x = object.transform().rotation() * Vec3(1.0f, 0.0f, 0.0f);
+  return std::atan2(x.y, x.x);
+}
+
 void OverlayPainter::PaintObject(const Object& object, float scale) {
   const UiRect rect = ScreenRectOf(object, screenSize_);
   Color tint{1.0f};
-  if (const auto* button = object.GetComponent<Button>()) tint = button->TintFor(ui_ ? ui_->StateOf(*button) : button->state());
+  const std::shared_ptr<Sprite>* swapped = nullptr;
+  if (const auto* button = object.GetComponent<Button>()) {
+    const ButtonState state = ui_ ? ui_->StateOf(*button) : button->state();
+    tint = button->TintFor(state);
+    if (state == ButtonState::Disabled && button->disabledSprite) swapped = &button->disabledSprite.asset;
+  }
   for (const auto& component : object.components()) {
+    if (const auto* graphic = dynamic_cast<const UiGraphic*>(component.get()); graphic && !graphic->enabled) continue;
     if (const auto* panel = dynamic_cast<const Panel*>(component.get())) {
       PaintPanel(*panel, rect, tint, scale);
     } else if (const auto* image = dynamic_cast<const Image*>(component.get())) {
-      PaintImage(*image, rect, tint);
+      PaintImage(*image, rect, tint, swapped, ScreenAngleOf(object));
     } else if (const auto* text = dynamic_cast<const Text*>(component.get())) {
       PaintText(text->text, rect,
                 {text->fontSize * scale, text->bold, text->alignment, text->color, text->effect, text->effectColor,
@@ -94,12 +106,18 @@ void OverlayPainter::PaintPanel(const Panel& panel, const UiRect& rect, Color ti
   }
 }
 
-void OverlayPainter::PaintImage(const Image& image, const UiRect& rect, Color tint) {
-  const auto [min, max] = ToImGui(image.SpriteRect(rect));
+void OverlayPainter::PaintImage(const Image& image, const UiRect& rect, Color tint, const std::shared_ptr<Sprite>* sprite,
+                                float angle) {
+  const UiRect spriteRect = image.SpriteRect(rect);
+  const auto [min, max] = ToImGui(spriteRect);
   const ImU32 color = ToImColor(image.color * tint);
   const float fill = image.ClampedFill();
   if (fill <= 0.0f) return;
-  ImTextureID texture = textures_.Get(image.sprite.asset);
+  ImTextureID texture = textures_.Get(sprite ? *sprite : image.sprite.asset);
+  if (std::abs(angle) > 1e-4f && fill >= 1.0f) {
+    PaintRotatedImage(texture, spriteRect, angle, color);
+    return;
+  }
   if (image.fillMethod == FillMethod::Radial360 && fill < 1.0f) {
     PaintRadialFill(texture, min, max, fill, color);
     return;
@@ -114,6 +132,23 @@ void OverlayPainter::PaintImage(const Image& image, const UiRect& rect, Color ti
   }
   if (texture) list_->AddImage(texture, drawMin, drawMax, uvMin, uvMax, color);
   else list_->AddRectFilled(drawMin, drawMax, color);
+}
+
+void OverlayPainter::PaintRotatedImage(ImTextureID texture, const UiRect& rect, float angle, ImU32 color) {
+  const Vec2 centre = rect.center();
+  const Vec2 half = rect.size * 0.5f;
+  const float c = std::cos(angle), s = std::sin(angle);
+  auto corner = [&](float x, float y) {
+    const Vec2 local(x * half.x, y * half.y);
+    return ToImGui(centre + Vec2(local.x * c - local.y * s, local.x * s + local.y * c));
+  };
+  // ImGui's order: top-left, top-right, bottom-right, bottom-left, with the sprite's top row up.
+  const ImVec2 a = corner(-1, 1), b = corner(1, 1), d = corner(1, -1), e = corner(-1, -1);
+  if (texture) {
+    list_->AddImageQuad(texture, a, b, d, e, ImVec2(0, 0), ImVec2(1, 0), ImVec2(1, 1), ImVec2(0, 1), color);
+  } else {
+    list_->AddQuadFilled(a, b, d, e, color);
+  }
 }
 
 void OverlayPainter::PaintRadialFill(ImTextureID texture, ImVec2 min, ImVec2 max, float fill, ImU32 color) {

@@ -2,6 +2,7 @@
 // Turns canvases and world labels into ImGui draw-list shapes. Our rectangles have their origin
 // bottom-left in framebuffer pixels; ImGui's y runs down in window points: ToImGui converts,
 // and nothing else does.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@ class InputField;
 class Object;
 class OverlayFonts;
 class Panel;
+class Sprite;
 class SpriteTextures;
 class UiSystem;
 
@@ -47,7 +49,10 @@ class OverlayPainter {
  private:
   void PaintObject(const Object& object, float scale);
   void PaintPanel(const Panel& panel, const UiRect& rect, Color tint, float scale);
-  void PaintImage(const Image& image, const UiRect& rect, Color tint);
+  // `sprite` stands in for the image's own (a disabled button's swap); `angle` turns the picture
+  // about the rectangle's centre, in radians, counter-clockwise on the screen.
+  void PaintImage(const Image& image, const UiRect& rect, Color tint, const std::shared_ptr<Sprite>* sprite, float angle);
+  void PaintRotatedImage(ImTextureID texture, const UiRect& rect, float angle, ImU32 color);
   void PaintRadialFill(ImTextureID texture, ImVec2 min, ImVec2 max, float fill, ImU32 color);
   void PaintInputField(const InputField& field, const UiRect& rect, float scale);
   void PaintLabel(const WorldLabel& label, const WorldLabelPlacement& placement);

@@ -1,0 +1,130 @@
+// The shop spot and window: the offer, the button that greys out, one click one upgrade.
+#include <gtest/gtest.h>
+
+#include "UiTestWorld.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/Text.hpp"
+#include "game/foundation/Profile.hpp"
+#include "game/player/PlayerBackpack.hpp"
+#include "game/ui/Shop.hpp"
+#include "game/ui/UIShop.hpp"
+
+namespace {
+
+class ShopWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing_support::UiLevelOptions options;
+    // A shop spot of its own, a crate beside it, and the avatar standing elsewhere.
+    options.extraObjects = R"({"name": "Shop Spot", "position": [-6, 0, 0], "components": [
+        {"type": "BoxCollider", "isTrigger": true, "size": [2, 2, 2], "center": [0, 1, 0]}, {"type": "Shop"}]},
+      {"name": "Crate", "position": [-20, 0, 0], "components": [{"type": "BoxCollider", "size": [0.5, 0.5, 0.5]},
+        {"type": "Rigidbody", "isKinematic": true, "useGravity": false}]})";
+    ASSERT_TRUE(w.Load(options));
+    shop = game::UIShop::singleton.get();
+    ASSERT_NE(shop, nullptr);
+  }
+  game::Profile& profile() { return game::Profile::instance(); }
+  bool Open() { return w.Get("Overlay/Shop/Window").activeSelf(); }
+  std::string TextAt(const std::string& path) { return w.Component<engine::Text>("Overlay/Shop/Window/" + path).text; }
+  engine::Button& button() { return w.Component<engine::Button>("Overlay/Shop/Window/Upgrades/Upgrade"); }
+  void Enter(const std::string& path) {
+    w.Get(path).transform().SetPosition({-6.0f, 0.0f, 0.0f});
+    w.t.Step(2);
+  }
+  void Leave(const std::string& path) {
+    w.Get(path).transform().SetPosition({-20.0f, 0.0f, 5.0f});
+    w.t.Step(2);
+  }
+
+  testing_support::UiTestWorld w{"shop"};
+  game::UIShop* shop = nullptr;
+};
+
+TEST_F(ShopWindow, StandingInTheSpotOpensTheWindowAndLeavingClosesIt) {
+  EXPECT_FALSE(Open());
+  Enter("Player");
+  EXPECT_TRUE(Open());
+  Leave("Player");
+  EXPECT_FALSE(Open());
+}
+
+TEST_F(ShopWindow, AColliderWithoutAPlayerNeitherOpensNorCloses) {
+  Enter("Crate");
+  EXPECT_FALSE(Open());
+  shop->Open();
+  Leave("Crate");
+  EXPECT_TRUE(Open());
+}
+
+TEST_F(ShopWindow, FortyNineDollarsCannotBuyFiftyBuysOnceAndTheNextOfferIsDearer) {
+  shop->Open();
+  profile().dollars = 49;
+  w.Frames(1);
+  EXPECT_EQ(TextAt("Upgrades/Upgrade/Cost"), "50");
+  EXPECT_EQ(TextAt("Upgrades/Level"), "Backpack Level: 2");
+  EXPECT_FALSE(button().IsInteractable());
+  w.Click("Overlay/Shop/Window/Upgrades/Upgrade");
+  EXPECT_EQ(profile().dollars, 49);
+  EXPECT_EQ(profile().backpackLevel, 1);
+
+  profile().dollars = 50;
+  w.Frames(1);
+  EXPECT_TRUE(button().IsInteractable());
+  w.t.mixer->ClearPlayed();
+  w.Click("Overlay/Shop/Window/Upgrades/Upgrade");
+  EXPECT_EQ(profile().dollars, 0);
+  EXPECT_EQ(profile().backpackLevel, 2);
+  EXPECT_EQ(w.Component<game::PlayerBackpack>("Player/Backpack").currentBoxes.size(), 2u);
+  EXPECT_EQ(TextAt("Upgrades/Upgrade/Cost"), "100");
+  EXPECT_EQ(TextAt("Upgrades/Level"), "Backpack Level: 3");
+  EXPECT_FALSE(button().IsInteractable());
+  bool upgradeSounded = false;
+  for (const auto& record : w.t.mixer->played()) upgradeSounded |= record.clip == "upgrade";
+  EXPECT_TRUE(upgradeSounded);
+  int effects = 0;
+  for (const engine::Object* root : w.t.world().roots()) effects += root->name() == "Upgrade Fx";
+  EXPECT_EQ(effects, 1) << "one effect, at the avatar, without a parent";
+}
+
+TEST_F(ShopWindow, AClickInTheFrameTheMoneyDroppedBuysNothing) {
+  shop->Open();
+  profile().dollars = 60;
+  w.Frames(1);
+  ASSERT_TRUE(button().IsInteractable());
+  profile().dollars = 10;  // spent elsewhere after the window last looked
+  button().Click();
+  EXPECT_EQ(profile().dollars, 10) << "no purchase on credit";
+  EXPECT_EQ(profile().backpackLevel, 1);
+}
+
+TEST_F(ShopWindow, AtTheHighestLevelTheClosedPanelReplacesTheOffer) {
+  shop->Open();
+  profile().backpackLevel = 2;
+  profile().dollars = 1000;
+  w.Frames(1);
+  EXPECT_TRUE(w.Get("Overlay/Shop/Window/Upgrades").activeSelf());
+  EXPECT_FALSE(w.Get("Overlay/Shop/Window/Closed").activeSelf());
+  shop->UpgradeBackpack();
+  EXPECT_EQ(profile().backpackLevel, 3);
+  EXPECT_EQ(profile().dollars, 900);
+  w.Frames(1);
+  EXPECT_FALSE(w.Get("Overlay/Shop/Window/Upgrades").activeSelf());
+  EXPECT_TRUE(w.Get("Overlay/Shop/Window/Closed").activeSelf());
+  shop->UpgradeBackpack();
+  EXPECT_EQ(profile().dollars, 900) << "nothing charged at the top";
+  EXPECT_EQ(profile().backpackLevel, 3);
+}
+
+TEST_F(ShopWindow, PricesScaleWithTheBaseCostAndTheCurrentLevel) {
+  struct Row {
+    int base, level, price;
+  };
+  for (const Row row : {Row{50, 1, 50}, Row{50, 2, 100}, Row{50, 3, 150}, Row{30, 1, 30}, Row{30, 2, 60}, Row{7, 3, 21}}) {
+    shop->backpackUpgradeBaseCost = row.base;
+    profile().backpackLevel = row.level;
+    EXPECT_EQ(shop->GetUpgradeCost(), row.price) << row.base << " at level " << row.level;
+  }
+}
+
+}  // namespace
