@@ -1,0 +1,110 @@
+#pragma once
+// A small yard for the play loop: an avatar with a one-box backpack and a carry box, the level's
+// orders, the flying-fruit, flying-bottle and money templates, and a truck of two crates to the
+// right. Presses, bushes and areas are added by each test.
+#include <string>
+
+namespace testing_support {
+
+struct PlayLoop {
+  std::string orders = R"([{"type": "Orange", "amount": 5}])";
+  int backpackSlots = 6;
+  int carrySlots = 4;
+  int truckSlotsPerCrate = 2;
+  std::string extraObjects;
+};
+
+namespace play_loop_detail {
+
+inline std::string Repeat(int count, const std::string& separator, std::string (*item)(int)) {
+  std::string text;
+  for (int n = 1; n <= count; ++n) text += (n > 1 ? separator : "") + item(n);
+  return text;
+}
+
+inline std::string FruitSlot(int n) {
+  const std::string path = "Player/Backpack/Content/Box 1/Slot " + std::to_string(n);
+  return R"({"name": "Slot )" + std::to_string(n) + R"(", "components": [{"type": "FruitSlot", "orange": ")" + path +
+         R"(/Orange", "apple": ")" + path + R"(/Apple", "pomegrade": ")" + path +
+         R"(/Pomegrade"}], "children": [{"name": "Orange"}, {"name": "Apple"}, {"name": "Pomegrade"}]})";
+}
+
+inline std::string CarrySlot(int n) {
+  return R"({"name": "Slot )" + std::to_string(n) + R"(", "position": [0, 0, )" + std::to_string(0.1 * n) +
+         R"(], "components": [{"type": "BottlePlaceholder"}]})";
+}
+
+inline std::string TruckSlot(int n) {
+  return R"({"name": "Slot )" + std::to_string(n) + R"(", "position": [)" + std::to_string(0.2 * n) +
+         R"(, 0, 0], "components": [{"type": "BottlePlaceholder"}]})";
+}
+
+}  // namespace play_loop_detail
+
+inline std::string PlayLoopScene(const PlayLoop& loop = {}) {
+  using namespace play_loop_detail;
+  std::string crates;
+  for (int crate = 1; crate <= 2; ++crate) {
+    const std::string path = "Truck/Skeleton/Crates/Crate " + std::to_string(crate);
+    std::string slots;
+    for (int n = 1; n <= loop.truckSlotsPerCrate; ++n) slots += (n > 1 ? ", " : "") + TruckSlot(n);
+    crates += std::string(crate > 1 ? ", " : "") + R"({"name": "Crate )" + std::to_string(crate) +
+              R"(", "position": [0, 1, )" + std::to_string(-0.8 * (crate - 1)) +
+              R"(], "components": [{"type": "DropOffBox", "content": ")" + path + R"(/Slots#Transform"}],
+               "children": [{"name": "Slots", "children": [)" + slots + "]}]}";
+  }
+  return R"({"objects": [
+    {"name": "Game", "components": [
+      {"type": "GameManager", "bottlePlaceholder": "Templates/Flying Bottle", "moneyTemplate": "Templates/Money",
+       "placeholderOrange": "Templates/Flying Orange", "placeholderApple": "Templates/Flying Apple",
+       "placeholderPomegrade": "Templates/Flying Pomegrade"},
+      {"type": "Level", "bottleCosts": )" + loop.orders + R"(, "pickup": "Truck",
+       "moneySpawnLocation": "Truck/Skeleton/Money Spawn#Transform", "moneyDropLocation": "Truck/Money Drop#Transform",
+       "truckTargetLocation": "Truck/Target#Transform"}]},
+    {"name": "Sound", "components": [{"type": "SoundManager", "woodHitSound": "wood_hit", "buttonSound": "button"}]},
+    {"name": "Ground", "tag": "Ground", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [60, 1, 60]}]},
+    {"name": "Templates", "active": false, "children": [
+      {"name": "Keys", "components": [{"type": "Keyboard"}]},
+      {"name": "Flying Bottle", "components": [
+        {"type": "BottlePlaceholder", "rigidbody": "Templates/Flying Bottle"}, {"type": "Rigidbody", "isKinematic": true, "mass": 0.3}]},
+      {"name": "Flying Orange", "components": [{"type": "FruitPlaceholder"}]},
+      {"name": "Flying Apple", "components": [{"type": "FruitPlaceholder"}]},
+      {"name": "Flying Pomegrade", "components": [{"type": "FruitPlaceholder"}]},
+      {"name": "Money", "components": [{"type": "Money", "rigidbody": "Templates/Money"},
+        {"type": "Rigidbody", "isKinematic": true, "mass": 0.1, "drag": 0.2}, {"type": "BoxCollider", "size": [0.5, 0.04, 0.26]}]}]},
+    {"name": "Controllers", "components": [{"type": "ControllerManager", "controllers": ["Templates/Keys", "Templates/Keys"]}]},
+    {"name": "Player", "tag": "Player", "components": [
+      {"type": "Player", "audioSource": "Player#AudioSource", "controller": "Player#PlayerController",
+       "interaction": "Player#PlayerInteraction", "backpack": "Player/Backpack", "carryBox": "Player/CarryBox"},
+      {"type": "PlayerController", "player": "Player"},
+      {"type": "PlayerInteraction", "player": "Player", "katana": "Player/Katana"},
+      {"type": "AudioSource"},
+      {"type": "CapsuleCollider", "radius": 0.35, "height": 1.6, "center": [0, 0.8, 0]},
+      {"type": "Rigidbody", "isKinematic": true, "useGravity": false}],
+     "children": [
+      {"name": "Katana"},
+      {"name": "Backpack", "position": [0, 0.1, 0], "components": [{"type": "PlayerBackpack", "player": "Player",
+         "content": "Player/Backpack/Content", "notification": "Player/Backpack/Notification"}],
+       "children": [{"name": "Content", "position": [0, 1.1, -0.3], "children": [
+         {"name": "Box 1", "components": [{"type": "BackpackBox"}], "children": [{"name": "Crate"}, )" +
+         Repeat(loop.backpackSlots, ", ", FruitSlot) + R"(]}]},
+         {"name": "Notification", "active": false}]},
+      {"name": "CarryBox", "position": [0, 1, 0.4], "components": [{"type": "CarryBox", "box": "Player/CarryBox/Box",
+         "content": "Player/CarryBox/Content#Transform"}],
+       "children": [{"name": "Box", "active": false}, {"name": "Content", "children": [)" +
+         Repeat(loop.carrySlots, ", ", CarrySlot) + R"(]}]}]},
+    {"name": "Truck", "position": [4, 0, 0], "components": [{"type": "Pickup", "smokeFx": "Truck/Skeleton/Smoke",
+       "skeleton": "Truck/Skeleton", "wheels": ["Truck/Skeleton/Wheel"], "graphicsPanel": "Truck/Skeleton/Board",
+       "boxes": "Truck/Skeleton/Crates#Transform"}],
+     "children": [
+      {"name": "Skeleton", "children": [
+        {"name": "Smoke", "active": false}, {"name": "Wheel"}, {"name": "Board"},
+        {"name": "Money Spawn", "position": [0, 1.5, 0]},
+        {"name": "Crates", "children": [)" +
+         crates + R"(]}]},
+      {"name": "Money Drop", "position": [0, 0, -3]},
+      {"name": "Target", "position": [0, 0, 10]}]})" +
+         (loop.extraObjects.empty() ? std::string() : ",\n" + loop.extraObjects) + "]}";
+}
+
+}  // namespace testing_support
