@@ -1,5 +1,7 @@
 #include "engine/render/Camera.hpp"
 
+#include <cmath>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/World.hpp"
@@ -30,6 +32,7 @@ Camera* PickMain(const std::vector<Camera*>& cameras) {
 void Camera::Describe(TypeBuilder<Camera>& type) {
   type.Name("Camera");
   type.Field("fieldOfView", &Camera::fieldOfView);
+  type.Field("keepWidthInPortrait", &Camera::keepWidthInPortrait);
   type.Field("nearClip", &Camera::nearClip);
   type.Field("farClip", &Camera::farClip);
   type.Field("clearColor", &Camera::clearColor);
@@ -38,6 +41,7 @@ void Camera::Describe(TypeBuilder<Camera>& type) {
 Camera::Camera(const Camera& other)
     : Component(other),
       fieldOfView(other.fieldOfView),
+      keepWidthInPortrait(other.keepWidthInPortrait),
       nearClip(other.nearClip),
       farClip(other.farClip),
       clearColor(other.clearColor),
@@ -71,7 +75,13 @@ Mat4 Camera::ViewMatrix() const {
 }
 
 Mat4 Camera::ProjectionMatrix(float aspect) const {
-  return glm::perspectiveLH_NO(fieldOfView * kDegToRad, aspect, nearClip, farClip);
+  return glm::perspectiveLH_NO(VerticalFieldOfView(aspect) * kDegToRad, aspect, nearClip, farClip);
+}
+
+float Camera::VerticalFieldOfView(float aspect) const {
+  if (!keepWidthInPortrait || aspect >= 1.0f || aspect <= 0.0f) return fieldOfView;
+  const float halfWidth = std::tan(fieldOfView * 0.5f * kDegToRad);
+  return 2.0f * std::atan(halfWidth / aspect) / kDegToRad;
 }
 
 Vec2 Camera::screenSize() const {

@@ -31,6 +31,8 @@ class Camera : public Component {
   // Projection
   Mat4 ViewMatrix() const;
   Mat4 ProjectionMatrix(float aspect) const;
+  // The vertical field of view in degrees used at that width / height.
+  float VerticalFieldOfView(float aspect) const;
   // Pixels from the bottom left; z is the distance in front of the camera (negative behind).
   Vec3 WorldToScreenPoint(const Vec3& world) const;
   // The ray from the camera through a pixel (bottom-left origin).
@@ -43,6 +45,9 @@ class Camera : public Component {
 
   // Fields
   float fieldOfView = 40.0f;  // vertical, degrees
+  // On a screen taller than wide, fieldOfView spans the width instead, so a phone held upright
+  // sees as much of the sides as one held across sees top to bottom.
+  bool keepWidthInPortrait = false;
   float nearClip = 0.1f;
   float farClip = 200.0f;
   Color clearColor{0.55f, 0.80f, 0.98f, 1.0f};

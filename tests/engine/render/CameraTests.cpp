@@ -48,6 +48,20 @@ TEST_F(CameraTest, WorldToScreenPointMapsTheViewToBottomLeftPixels) {
   }
 }
 
+TEST_F(CameraTest, KeepingTheWidthInPortraitSpansTheFieldOfViewAcross) {
+  Camera& camera = MakeCamera(Vec3(0.0f), IdentityRotation());
+  camera.keepWidthInPortrait = true;
+  camera.SetScreenSize({720.0f, 1280.0f});
+  const float halfWidth = 10.0f * std::tan(20.0f * kDegToRad);
+  const Vec3 rightEdge = camera.WorldToScreenPoint({halfWidth, 0.0f, 10.0f});
+  EXPECT_NEAR(rightEdge.x, 720.0f, 0.05f) << "40 degrees from the left edge to the right one";
+  EXPECT_NEAR(rightEdge.y, 640.0f, 0.05f);
+  camera.SetScreenSize({1280.0f, 720.0f});
+  EXPECT_FLOAT_EQ(camera.VerticalFieldOfView(1280.0f / 720.0f), 40.0f) << "landscape is as before";
+  camera.keepWidthInPortrait = false;
+  EXPECT_FLOAT_EQ(camera.VerticalFieldOfView(720.0f / 1280.0f), 40.0f) << "off by default";
+}
+
 TEST_F(CameraTest, PointsBehindTheCameraHaveNegativeDistance) {
   Camera& camera = MakeCamera(Vec3(0.0f, 0.0f, 5.0f), IdentityRotation());
   EXPECT_NEAR(camera.WorldToScreenPoint(Vec3(0.0f, 0.0f, 0.0f)).z, -5.0f, 1e-4f);
