@@ -14,7 +14,7 @@ namespace {
 // touching its edge when nothing deeper can be reached.
 constexpr float kArriveMargin = 0.1f;
 constexpr float kDeepMargin = 0.2f;
-constexpr float kTouchMargin = -0.3f;
+constexpr float kTouchMargin = -0.2f;
 // Close enough to a loose fruit for the backpack to pull it in.
 constexpr float kGatherReach = 1.0f;
 // Out of a bush's aggro area with the whole body, and a little more.

@@ -182,7 +182,8 @@ int LevelSurvey::MoneyUnderWay() const {
   int count = 0;
   // Bills, and bottles flying to the truck (copies without a parent), which throw a bill on landing.
   for (const engine::Object* root : world_->roots()) {
-    if (root->IsDestroyed()) continue;
+    // Templates rest inactive in the scene; only live copies are under way.
+    if (root->IsDestroyed() || !root->activeInHierarchy()) continue;
     if (root->GetComponent<game::Money>() || root->GetComponent<game::BottlePlaceholder>()) ++count;
   }
   return count;

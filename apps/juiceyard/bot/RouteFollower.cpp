@@ -5,11 +5,14 @@ namespace juiceyard::bot {
 bool RouteFollower::Plan(const SceneObstacles& obstacles, engine::Vec2 avatar, const std::vector<GoalArea>& goals,
                          const GroundRect& cover) {
   Clear();
+  // A better goal beats more room: the room is only a comfort.
+  std::vector<NavigationGrid> grids;
   for (const float inflation : {SceneObstacles::kAvatarRadius + kComfortMargin, SceneObstacles::kAvatarRadius}) {
-    NavigationGrid grid = obstacles.BuildGrid(avatar, cover, inflation);
-    const PathFinder finder(grid);
-    for (const GoalArea& goal : goals) {
-      if (auto path = finder.FindPath(avatar, goal)) {
+    grids.push_back(obstacles.BuildGrid(avatar, cover, inflation));
+  }
+  for (const GoalArea& goal : goals) {
+    for (NavigationGrid& grid : grids) {
+      if (auto path = PathFinder(grid).FindPath(avatar, goal)) {
         waypoints_ = std::move(*path);
         grid_.emplace(std::move(grid));
         return true;
@@ -29,7 +32,11 @@ void RouteFollower::Clear() {
 
 engine::Vec3 RouteFollower::Steer(engine::Vec2 avatar, double time) {
   if (!grid_) return engine::Vec3(0.0f);
-  while (next_ < waypoints_.size() && glm::length(waypoints_[next_] - avatar) <= kCornerReach) ++next_;
+  auto reached = [&](std::size_t i) {
+    const float reach = i + 1 == waypoints_.size() ? kEndReach : kCornerReach;
+    return glm::length(waypoints_[i] - avatar) <= reach;
+  };
+  while (next_ < waypoints_.size() && reached(next_)) ++next_;
   // A later corner already in plain sight makes the one before it a detour.
   while (next_ + 1 < waypoints_.size() && grid_->IsClearLine(avatar, waypoints_[next_ + 1])) ++next_;
   if (next_ >= waypoints_.size()) {

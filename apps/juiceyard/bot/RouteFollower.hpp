@@ -16,8 +16,9 @@ class RouteFollower {
  public:
   // Extra room kept from props when there is space for it, against the avatar's swing on turns.
   static constexpr float kComfortMargin = 0.1f;
-  // A corner counts as reached this close.
+  // A corner counts as reached this close; the end of the route closer, about one step.
   static constexpr float kCornerReach = 0.3f;
+  static constexpr float kEndReach = 0.1f;
   // Steered this long while moving less than kStuckDistance: stuck.
   static constexpr double kStuckSeconds = 1.0;
   static constexpr float kStuckDistance = 0.2f;

@@ -19,7 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Run {
+struct PlayedRun {
   int exitCode = -1;
   std::string output;
   // The bot's own lines (progress, upgrades, results), in order.
@@ -37,11 +37,11 @@ std::string ReadFile(const fs::path& file) {
   return text.str();
 }
 
-Run Play(const fs::path& data, const fs::path& dump, int seed) {
+PlayedRun Play(const fs::path& data, const fs::path& dump, int seed) {
   const std::string command = std::string(JY_GAME_BINARY) + " --headless --autoplay --autoplay-levels 3 --seconds 4000" +
                               " --seed " + std::to_string(seed) + " --data-dir '" + data.string() + "' --assets '" +
                               JY_ASSETS_DIR + "' --dump-scene '" + dump.string() + "' 2>&1";
-  Run run;
+  PlayedRun run;
   FILE* pipe = popen(command.c_str(), "r");
   char buffer[4096];
   while (std::fgets(buffer, sizeof buffer, pipe)) run.output += buffer;
@@ -77,7 +77,7 @@ class AutoplayRun : public ::testing::Test {
 };
 
 TEST_F(AutoplayRun, TheBotPlaysLevelsOneToThreeTheSameWayEveryTime) {
-  const Run first = Play(root / "first", root / "first.json", 11);
+  const PlayedRun first = Play(root / "first", root / "first.json", 11);
   ASSERT_EQ(first.exitCode, 0) << first.output;
   ASSERT_EQ(first.levels, (std::vector<int>{1, 2, 3})) << first.output;
   for (std::size_t i = 0; i < first.levels.size(); ++i) {
@@ -108,7 +108,7 @@ TEST_F(AutoplayRun, TheBotPlaysLevelsOneToThreeTheSameWayEveryTime) {
   EXPECT_TRUE(sawLevel);
 
   // The same seed plays the same game, line for line.
-  const Run second = Play(root / "second", root / "second.json", 11);
+  const PlayedRun second = Play(root / "second", root / "second.json", 11);
   ASSERT_EQ(second.exitCode, 0) << second.output;
   EXPECT_EQ(second.botLines, first.botLines);
   EXPECT_EQ(ReadFile(root / "second" / "prefs.json"), ReadFile(root / "first" / "prefs.json"));
