@@ -30,6 +30,8 @@ double ThreadCpuSeconds() {
 struct LevelRun {
   double gameSeconds = 0.0;
   double busiestFrameCpu = 0.0;
+  // The bot's own share of a frame in that same busiest second.
+  double busiestFrameBotCpu = 0.0;
   double levelSeconds = 0.0;
   bool finished = false;
 };
@@ -47,15 +49,21 @@ LevelRun PlayLevelOne(const fs::path& data) {
     juiceyard::bot::AutoPlayer bot(services.world, services.input, services.ui, settings, [](const std::string&) {});
     if (!services.scenes.Load("Intro")) return run;
     double secondCpu = 0.0;
+    double secondBotCpu = 0.0;
     int frame = 0;
     for (; frame < kMostFrames && !services.world.quitRequested(); ++frame) {
       const double start = ThreadCpuSeconds();
       bot.BeforeFrame();
+      const double botDone = ThreadCpuSeconds();
       services.world.Advance(kFrameStep);
       secondCpu += ThreadCpuSeconds() - start;
+      secondBotCpu += botDone - start;
       if ((frame + 1) % kFramesPerSecond == 0) {
-        run.busiestFrameCpu = std::max(run.busiestFrameCpu, secondCpu / kFramesPerSecond);
-        secondCpu = 0.0;
+        if (secondCpu / kFramesPerSecond > run.busiestFrameCpu) {
+          run.busiestFrameCpu = secondCpu / kFramesPerSecond;
+          run.busiestFrameBotCpu = secondBotCpu / kFramesPerSecond;
+        }
+        secondCpu = secondBotCpu = 0.0;
       }
     }
     run.gameSeconds = frame * static_cast<double>(kFrameStep);
@@ -78,6 +86,7 @@ void AutoplayLevelOne(benchmark::State& state) {
   fs::remove_all(data);
   state.counters["game_s_per_wall_s"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
   state.counters["busiest_second_cpu_ms_per_frame"] = last.busiestFrameCpu * 1000.0;
+  state.counters["busiest_second_bot_ms_per_frame"] = last.busiestFrameBotCpu * 1000.0;
   state.counters["level_game_s"] = last.levelSeconds;
   state.SetLabel(last.finished ? "level 1 finished" : "level 1 NOT finished");
 }
