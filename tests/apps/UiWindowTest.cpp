@@ -1,0 +1,177 @@
+// The interface in a real window (a private Xvfb when there is no display): the money counter,
+// an upgrade bought with a click in the shop spot and kept for the next run, and the arrow to the
+// truck at the screen's edge.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
+
+#include "GameServices.hpp"
+#include "VirtualDisplay.hpp"
+#include "WindowHost.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Text.hpp"
+#include "game/bottling/BottlePlaceholder.hpp"
+#include "game/foundation/Profile.hpp"
+#include "game/player/Player.hpp"
+#include "game/player/PlayerBackpack.hpp"
+#include "game/ui/ArrowPointer.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<unsigned char> rgb;
+  engine::Vec3 At(engine::Vec2 fromBottomLeft) const {
+    const int x = static_cast<int>(fromBottomLeft.x), y = static_cast<int>(fromBottomLeft.y);
+    const std::size_t at = (static_cast<std::size_t>(height - 1 - y) * width + x) * 3;
+    return {rgb[at] / 255.0f, rgb[at + 1] / 255.0f, rgb[at + 2] / 255.0f};
+  }
+};
+
+Picture LoadPicture(const fs::path& file) {
+  Picture picture;
+  int channels = 0;
+  unsigned char* data = stbi_load(file.string().c_str(), &picture.width, &picture.height, &channels, 3);
+  if (data) picture.rgb.assign(data, data + static_cast<std::size_t>(picture.width) * picture.height * 3);
+  stbi_image_free(data);
+  return picture;
+}
+
+// The coin and the arrow: warm yellow, whatever the shading.
+bool Golden(engine::Vec3 colour) { return colour.x > 0.7f && colour.y > 0.5f && colour.x - colour.z > 0.35f; }
+
+class UiWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto& display = engine::test::VirtualDisplay::Ensure();
+    if (!display.available()) GTEST_SKIP() << "no X server for window tests: " << display.reason();
+    juiceyard::RegisterAllTypes();
+    game::Profile::ForgetInstance();
+    root = fs::temp_directory_path() / ("juiceyard-ui-window-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "data");
+  }
+  void TearDown() override {
+    Stop();
+    game::Profile::ForgetInstance();
+    if (!root.empty() && !std::getenv("JY_KEEP_SHOTS")) fs::remove_all(root);
+  }
+  void StoreProfile(const std::string& members) {
+    std::ofstream(root / "data" / "prefs.json") << R"({"Brixo_Profile_1": "{\"level\":1,)" << members << R"(}"})";
+  }
+  bool Start(int frames) {
+    std::string why;
+    host = juiceyard::WindowHost::Create(options, why);
+    if (!host) {
+      skipReason = "no window: " + why;
+      return false;
+    }
+    services = std::make_unique<juiceyard::GameServices>(JY_ASSETS_DIR, root / "data");
+    host->Attach(*services);
+    services->scenes.SetFinishLoadsNextFrame(true);
+    EXPECT_TRUE(services->scenes.Load("Intro"));
+    RunFrames(frames);
+    return services->scenes.activeSceneName() == "Level 1";
+  }
+  void RunFrames(int frames) {
+    for (int frame = 0; frame < frames; ++frame) EXPECT_TRUE(host->RunFrame(*services));
+  }
+  // The end of a run: the profile saved and written out, the window gone.
+  void Stop() {
+    if (services && game::Profile::HasInstance()) game::Profile::instance().Save();
+    if (services) services->preferences.Flush();
+    if (host && services) host->Detach(*services);
+    services.reset();
+    host.reset();
+  }
+  engine::Object& Get(const std::string& path) {
+    engine::Object* found = services->world.Find(path);
+    if (!found) throw std::runtime_error("no object at " + path);
+    return *found;
+  }
+  engine::UiRect RectOf(const std::string& path) { return ScreenRectOf(Get(path), services->ui.screenSize()); }
+  Picture Screenshot() {
+    host->SaveScreenshot(root / "shot.png");
+    return LoadPicture(root / "shot.png");
+  }
+  void PlacePlayer(engine::Vec3 position) {
+    game::Player::singleton->transform().SetPosition(position);
+    RunFrames(5);
+  }
+
+  fs::path root;
+  juiceyard::Options options;
+  std::unique_ptr<juiceyard::WindowHost> host;
+  std::unique_ptr<juiceyard::GameServices> services;
+  std::string skipReason;
+};
+
+TEST_F(UiWindow, TheMoneyCounterShowsTheProfilesDollarsBesideACoin) {
+  StoreProfile(R"(\"dollars\":37)");
+  if (!Start(20)) GTEST_SKIP() << skipReason;
+  EXPECT_EQ(Get("Overlay/HUD/Money/Dollars").GetComponent<engine::Text>()->text, "37");
+  const Picture picture = Screenshot();
+  ASSERT_EQ(picture.width, options.width);
+  const engine::UiRect coin = RectOf("Overlay/HUD/Money/Coin");
+  EXPECT_LT(coin.max().x, options.width * 0.25f) << "top-left";
+  EXPECT_GT(coin.min().y, options.height * 0.75f);
+  const engine::Vec3 seen = picture.At(coin.center());
+  EXPECT_TRUE(Golden(seen)) << seen.x << " " << seen.y << " " << seen.z;
+}
+
+TEST_F(UiWindow, AClickInTheShopSpotBuysTheUpgradeAndTheNextRunStartsWithIt) {
+  StoreProfile(R"(\"dollars\":50)");
+  if (!Start(20)) GTEST_SKIP() << skipReason;
+  PlacePlayer(Get("Props/Shop Spot").transform().position());
+  ASSERT_TRUE(Get("Overlay/Shop/Window").activeInHierarchy()) << "standing in the spot opens the window";
+  const engine::Vec2 centre = RectOf("Overlay/Shop/Window/Upgrades/Upgrade").center();
+  services->input.QueueMouseButton(0, true, centre);
+  RunFrames(1);
+  services->input.QueueMouseButton(0, false, centre);
+  RunFrames(2);
+  EXPECT_EQ(game::Profile::instance().dollars, 0);
+  EXPECT_EQ(game::Profile::instance().backpackLevel, 2);
+  EXPECT_EQ(Get("Overlay/Shop/Window/Upgrades/Upgrade/Cost").GetComponent<engine::Text>()->text, "100");
+  Stop();
+
+  game::Profile::ForgetInstance();
+  ASSERT_TRUE(Start(20));
+  EXPECT_EQ(game::Profile::instance().dollars, 0);
+  EXPECT_EQ(game::Profile::instance().backpackLevel, 2);
+  EXPECT_EQ(game::Player::singleton->backpack->currentBoxes.size(), 2u);
+  EXPECT_EQ(Get("Overlay/HUD/Money/Dollars").GetComponent<engine::Text>()->text, "0");
+}
+
+TEST_F(UiWindow, WhileBottlesAreCarriedTheArrowAtTheEdgePointsToTheTruckOffScreen) {
+  StoreProfile(R"(\"dollars\":0)");
+  if (!Start(20)) GTEST_SKIP() << skipReason;
+  PlacePlayer({-9.0f, 0.0f, -8.0f});
+  auto* slot = Get("Player").GetComponentInChildren<game::BottlePlaceholder>(true);
+  ASSERT_NE(slot, nullptr);
+  slot->type = game::EFruitType::Orange;  // a bottle on its way to the avatar
+  RunFrames(3);
+  const engine::Image& arrow = *game::ArrowPointer::singleton->image;
+  ASSERT_TRUE(arrow.enabled);
+  const engine::Vec2 at = RectOf("Overlay/Arrow").center();
+  const float fromCentreX = std::abs(at.x - options.width * 0.5f) / (options.width * 0.45f);
+  const float fromCentreY = std::abs(at.y - options.height * 0.5f) / (options.height * 0.45f);
+  EXPECT_NEAR(std::max(fromCentreX, fromCentreY), 1.0f, 0.01f) << "on the rectangle's border at " << at.x << ", " << at.y;
+  EXPECT_GT(at.x, options.width * 0.5f) << "the truck lies to the right";
+  const engine::Vec3 seen = Screenshot().At(at);
+  EXPECT_TRUE(Golden(seen)) << "the arrow is drawn: " << seen.x << " " << seen.y << " " << seen.z;
+
+  slot->type = game::EFruitType::Empty;
+  RunFrames(3);
+  EXPECT_FALSE(arrow.enabled) << "nothing carried, no arrow";
+}
+
+}  // namespace
