@@ -10,6 +10,7 @@ void Collider::Describe(TypeBuilder<Collider>& type) {
   type.Name("Collider");
   type.Field("enabled", &Collider::enabled);
   type.Field("isTrigger", &Collider::isTrigger);
+  type.Field("noticesStatic", &Collider::noticesStatic);
   type.Field("center", &Collider::center);
 }
 

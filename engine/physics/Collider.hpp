@@ -51,6 +51,9 @@ class Collider : public Component {
   // Fields
   bool enabled = true;
   bool isTrigger = false;
+  // A trigger that only cares about moving things (the avatar, loose bodies) skips static
+  // colliders, so resting against the ground or a prop costs nothing per step.
+  bool noticesStatic = true;
   Vec3 center{0.0f};  // offset in the object's frame, scaled with it
 
  private:

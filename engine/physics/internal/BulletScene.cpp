@@ -102,6 +102,7 @@ void BulletScene::Build(ObjectEntry& entry) {
     collider->shape = component.shape();
     collider->center = component.center;
     collider->trigger = component.isTrigger;
+    collider->noticesStatic = component.noticesStatic;
     collider->offset = component.center * scale;
     collider->bulletShape = MakeShape(collider->shape.ScaledBy(scale));
     collider->part = -1;
@@ -215,7 +216,7 @@ void BulletScene::BuildTrigger(ColliderEntry& collider, const btTransform& place
   ghost->setUserPointer(&collider);
   ghost->setUserIndex(kColliderObject);
   ghost->setUserIndex2(static_cast<int>(collider.serial));
-  world_->addCollisionObject(ghost.get(), kTriggerGroup, kTriggerMask);
+  world_->addCollisionObject(ghost.get(), kTriggerGroup, collider.noticesStatic ? kTriggerMask : kTriggerMask & ~kStaticGroup);
   // Awake for good, so its pairs reach the narrow phase even against resting bodies.
   ghost->setActivationState(DISABLE_DEACTIVATION);
   collider.bulletObject = std::move(ghost);
@@ -287,6 +288,7 @@ bool BulletScene::NeedsRebuild(const ObjectEntry& entry) const {
   for (const auto& collider : entry.colliders) {
     const Collider& component = *collider->collider;
     if (component.isTrigger != collider->trigger || component.center != collider->center) return true;
+    if (component.noticesStatic != collider->noticesStatic) return true;
     if (!(component.shape() == collider->shape)) return true;
   }
   return false;

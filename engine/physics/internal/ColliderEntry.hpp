@@ -28,6 +28,7 @@ struct ColliderEntry {
   ColliderShape shape;
   Vec3 center{0.0f};
   bool trigger = false;
+  bool noticesStatic = true;
   Vec3 offset{0.0f};  // center under the object's scale, in the object's (rotated) frame
   std::unique_ptr<btCollisionShape> bulletShape;
   std::unique_ptr<btCollisionObject> bulletObject;  // a static collider or a trigger ghost; none for body parts

@@ -176,6 +176,20 @@ TEST(TriggerTest, TriggerOnABodyNoticesStaticCollidersButNotItsOwnObject) {
   EXPECT_EQ(PhysicsScene::LogOf(avatar), (Events{"enter Ground", "enter Bush"}));
 }
 
+TEST(TriggerTest, ATriggerThatIgnoresStaticCollidersStillNoticesBodies) {
+  PhysicsScene scene;
+  scene.AddGround();
+  Object& zone = scene.AddTriggerBox("Zone", Vec3(0.0f));
+  zone.GetComponent<Collider>()->noticesStatic = false;
+  Object& post = scene.world.CreateObject("Post");
+  post.transform().SetPosition(Vec3(0.5f, 0.0f, 0.0f));
+  post.AddComponent<BoxCollider>();
+  scene.Step();
+  EXPECT_TRUE(PhysicsScene::LogOf(zone).empty()) << "neither the ground nor the post";
+  Object& mover = scene.AddKinematic<CapsuleCollider>("Mover", Vec3(-4.0f, 0.0f, 0.0f));
+  EXPECT_EQ(WalkThrough(scene, mover, zone), (Events{"11 enter Mover", "23 exit Mover"}));
+}
+
 // Records "<trigger>: enter <other>" into one list shared by all triggers.
 class SharedLog : public Component {
  public:
