@@ -121,9 +121,9 @@ TEST(ColliderTest, RegisteredTypesListTheirSceneFields) {
   };
   const Case cases[] = {
       {"Rigidbody", {"mass", "drag", "angularDrag", "isKinematic", "useGravity", "freezeRotation"}},
-      {"BoxCollider", {"enabled", "isTrigger", "center", "size"}},
-      {"SphereCollider", {"enabled", "isTrigger", "center", "radius"}},
-      {"CapsuleCollider", {"enabled", "isTrigger", "center", "radius", "height"}},
+      {"BoxCollider", {"enabled", "isTrigger", "noticesStatic", "center", "size"}},
+      {"SphereCollider", {"enabled", "isTrigger", "noticesStatic", "center", "radius"}},
+      {"CapsuleCollider", {"enabled", "isTrigger", "noticesStatic", "center", "radius", "height"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
