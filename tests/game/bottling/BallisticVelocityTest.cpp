@@ -54,3 +54,19 @@ TEST(BallisticVelocity, TheWorldsGravityLengthIsUsed) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BallisticVelocity, ATargetFarBelowGetsTheArcThroughItInsteadOfNoNumber) {
+  // d + h / tan(a) < 0: the lengthened range has no root.
+  const engine::Vec3 from{0, 10, 0}, target{1, 0, 0};
+  for (float angle : {60.0f, 70.0f}) {
+    const engine::Vec3 v = game::BallisticVelocity(from, target, angle, 9.81f);
+    ASSERT_TRUE(std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z)) << angle;
+    EXPECT_NEAR(std::atan2(v.y, std::hypot(v.x, v.z)) / engine::kDegToRad, angle, 1e-3f) << "still at the angle";
+    const float flight = 1.0f / v.x;  // time to cover the horizontal distance
+    EXPECT_NEAR(from.y + v.y * flight - 0.5f * 9.81f * flight * flight, target.y, 1e-3f) << angle;
+  }
+}
+
+}  // namespace

@@ -148,3 +148,27 @@ TEST_F(BottleTest, BottlesInTheAirHoldTheirSlotsSoTheyLandApartAndThePressWaitsF
 }
 
 }  // namespace
+
+namespace {
+
+// The shipped station: the press's bottles fill and come down in the pickup box's slots.
+TEST(StationPrefab, BottlesOfTheShippedPressLandInItsPickupBoxInSlotOrder) {
+  testing_support::PlayerTestWorld t("station-prefab");
+  t.CopyGameAssets({"prefabs", "materials.json", "audio"});
+  ASSERT_TRUE(t.LoadScene("Test", R"({"objects": [
+    {"name": "Game", "components": [{"type": "Level", "bottleCosts": [{"type": "Orange", "amount": 5}]}]},
+    {"prefab": "StationOrange", "name": "Station", "position": [-1.2, 0, 6.4],
+     "overrides": {"Press": {"Press": {"currentAmount": 10, "bottleFillUpSpeed": 0.05}}}}]})"));
+  t.Frames(1, 0.0f);
+  auto* box = t.Get("Station/Pickup Box").GetComponent<game::PickupBox>();
+  ASSERT_NE(box, nullptr);
+  for (int step = 0; step < 3000 && box->bottles.size() < 2; ++step) t.Step();
+  ASSERT_EQ(box->bottles.size(), 2u) << "the 60 degree arcs come within reach of their slots";
+  EXPECT_EQ(box->bottles[0]->destination.get(), &t.Get("Station/Pickup Box/Slots/Slot 1"));
+  EXPECT_EQ(box->bottles[1]->destination.get(), &t.Get("Station/Pickup Box/Slots/Slot 2"));
+  EXPECT_TRUE(t.Get("Station/Pickup Box/Slots/Slot 1").activeSelf());
+  t.Frames(1);
+  EXPECT_TRUE(t.Get("Station/Pickup Arrow").activeSelf());
+}
+
+}  // namespace
