@@ -177,13 +177,16 @@ int RunGame(const Options& options) {
     engine::LogError(failure);
     return 1;
   }
+  const bool dumped = !options.dumpScene || WriteDump(services, *options.dumpScene);
+  if (window && options.screenshot) window->SaveScreenshot(*options.screenshot);
+  // The level ends with the run: what it still owes the player (bills on their way to the
+  // backpack) is paid before the last save.
+  services.world.DestroySceneObjects();
   SaveOnExit(services);
   services.input.CloseRecorder();
-  if (options.dumpScene && !WriteDump(services, *options.dumpScene)) return 1;
-  if (window && options.screenshot) window->SaveScreenshot(*options.screenshot);
   if (window) window->ReportFrameTimes();
   narrator.Say(stopRequested ? "stopped; profile saved" : "finished; profile saved");
-  return 0;
+  return dumped ? 0 : 1;
 }
 
 }  // namespace juiceyard
