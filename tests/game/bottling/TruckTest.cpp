@@ -132,7 +132,7 @@ TEST_F(TruckTest, OnceTheLevelIsCompleteItDrivesToTheTargetAtOneUnitPerSecondWit
   EXPECT_FALSE(t.Get("Truck/Skeleton/Board").activeSelf());
 }
 
-TEST(TruckPrefab, TheShippedTruckStartsWithFourHiddenCratesOfFreeSlots) {
+TEST(TruckPrefab, TheShippedTruckStartsWithEveryCrateHiddenAndItsSlotsFree) {
   testing_support::PlayerTestWorld t("truck-prefab");
   t.CopyGameAssets({"prefabs", "materials.json"});
   ASSERT_TRUE(t.LoadScene("Test", R"({"objects": [
@@ -140,7 +140,12 @@ TEST(TruckPrefab, TheShippedTruckStartsWithFourHiddenCratesOfFreeSlots) {
     {"prefab": "Truck", "name": "Truck"}]})"));
   t.Frames(1, 0.0f);
   auto* truck = t.Get("Truck").GetComponent<game::Pickup>();
-  ASSERT_EQ(truck->dropOffBoxes.size(), 4u);
+  const auto& crates = t.Get("Truck/Skeleton/Crates").children();
+  ASSERT_FALSE(crates.empty());
+  ASSERT_EQ(truck->dropOffBoxes.size(), crates.size());
+  for (std::size_t n = 0; n < crates.size(); ++n) {
+    EXPECT_EQ(truck->dropOffBoxes[n].get(), crates[n]->GetComponent<game::DropOffBox>()) << "in order";
+  }
   for (const auto& crate : truck->dropOffBoxes) {
     EXPECT_FALSE(crate->object().activeSelf()) << crate->object().Path();
     EXPECT_FALSE(crate->bottles.empty()) << crate->object().Path();
