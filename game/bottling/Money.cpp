@@ -32,7 +32,8 @@ void Money::onPhysicsStep() {
   if (!backpack) return;
   const bool completed = Level::singleton && Level::singleton->isCompleted;
   if (glm::distance(transform().position(), avatar->transform().position()) > kReachDistance && !completed) {
-    return SetDrawn(false);
+    SetDrawn(false);
+    return SettleWhenAtRest();
   }
   SetDrawn(true);
   const float step = kDrawSpeed * world().time().fixedDeltaTime;
@@ -55,7 +56,19 @@ void Money::SetDrawn(bool drawn) {
   if (!rigidbody) return;
   if (!drawn) rigidbody->SetVelocity(engine::Vec3(0.0f));
   rigidbody->SetKinematic(drawn);
+  hasLanded_ = settled_ = false;
 }
+
+// A bill lying still only spins: it leaves the simulation (kinematic, where it lies), so a yard
+// full of bills costs no contact work per step.
+void Money::SettleWhenAtRest() {
+  if (!thrown_ || settled_ || !hasLanded_ || !rigidbody) return;
+  if (glm::length(rigidbody->velocity()) > kRestSpeed) return;
+  settled_ = true;
+  rigidbody->SetKinematic(true);
+}
+
+void Money::onContact(const engine::Contact&) { hasLanded_ = true; }
 
 void Money::Credit() {
   if (credited_) return;

@@ -23,12 +23,15 @@ class Money : public engine::Component {
   static constexpr float kReachDistance = 1.0f;
   static constexpr float kDrawSpeed = 5.0f;
   static constexpr float kCollectDistance = 0.2f;
+  static constexpr float kRestSpeed = 0.05f;
 
   // Hooks
   // Spins about the vertical while it is not drawn.
   void onFrame() override;
   // Drawn to the backpack while the avatar is within reach, or once the level is complete.
   void onPhysicsStep() override;
+  // Landing is what lets a bill settle.
+  void onContact(const engine::Contact& contact) override;
   // A bill thrown but not yet credited still pays when its scene goes.
   void onDestroyed() override;
 
@@ -47,11 +50,14 @@ class Money : public engine::Component {
 
  private:
   void SetDrawn(bool drawn);
+  void SettleWhenAtRest();
   void Credit();
 
   bool canMoveTowardsPlayer = false;
   bool thrown_ = false;
   bool credited_ = false;
+  bool hasLanded_ = false;
+  bool settled_ = false;
 };
 
 }  // namespace game
