@@ -33,6 +33,8 @@ struct LevelRun {
   // The bot's own share of a frame in that same busiest second.
   double busiestFrameBotCpu = 0.0;
   double levelSeconds = 0.0;
+  // CPU of every frame together: the run without start-up and tear-down.
+  double frameCpu = 0.0;
   bool finished = false;
 };
 
@@ -56,7 +58,9 @@ LevelRun PlayLevelOne(const fs::path& data) {
       bot.BeforeFrame();
       const double botDone = ThreadCpuSeconds();
       services.world.Advance(kFrameStep);
-      secondCpu += ThreadCpuSeconds() - start;
+      const double frameCpu = ThreadCpuSeconds() - start;
+      secondCpu += frameCpu;
+      run.frameCpu += frameCpu;
       secondBotCpu += botDone - start;
       if ((frame + 1) % kFramesPerSecond == 0) {
         if (secondCpu / kFramesPerSecond > run.busiestFrameCpu) {
@@ -79,12 +83,15 @@ void AutoplayLevelOne(benchmark::State& state) {
   const fs::path data = fs::temp_directory_path() / "juiceyard-bench-autoplay";
   LevelRun last;
   double gameSeconds = 0.0;
+  double frameCpu = 0.0;
   for (auto _ : state) {
     last = PlayLevelOne(data);
     gameSeconds += last.gameSeconds;
+    frameCpu += last.frameCpu;
   }
   fs::remove_all(data);
   state.counters["game_s_per_wall_s"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
+  state.counters["frames_game_s_per_cpu_s"] = frameCpu > 0.0 ? gameSeconds / frameCpu : 0.0;
   state.counters["busiest_second_cpu_ms_per_frame"] = last.busiestFrameCpu * 1000.0;
   state.counters["busiest_second_bot_ms_per_frame"] = last.busiestFrameBotCpu * 1000.0;
   state.counters["level_game_s"] = last.levelSeconds;

@@ -136,7 +136,7 @@ TEST_F(MoneyTest, AThrownBillGlidesWhileDrawnAndFallsAgainOutOfReach) {
   t.game.Seconds(3.0);  // landed near the drop point
   const Vec3 lying = bill.transform().position();
   EXPECT_NEAR(lying.y, 0.02f, 0.05f) << "on the ground";
-  EXPECT_FALSE(bill.rigidbody->isKinematic);
+  EXPECT_TRUE(bill.rigidbody->isKinematic) << "at rest it leaves the simulation and only spins";
   Avatar().SetPosition(lying + Vec3(0.9f, 0, 0));
   t.Step();
   EXPECT_TRUE(bill.rigidbody->isKinematic) << "drawn: a glide the avatar's body does not push back";
