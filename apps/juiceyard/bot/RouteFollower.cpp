@@ -5,16 +5,16 @@ namespace juiceyard::bot {
 bool RouteFollower::Plan(const SceneObstacles& obstacles, engine::Vec2 avatar, const std::vector<GoalArea>& goals,
                          const GroundRect& cover) {
   Clear();
-  // A better goal beats more room: the room is only a comfort.
+  // A better goal beats more room: the room is only a comfort. The tight grid is built only
+  // when the roomy one finds no way.
+  const float inflations[] = {SceneObstacles::kAvatarRadius + kComfortMargin, SceneObstacles::kAvatarRadius};
   std::vector<NavigationGrid> grids;
-  for (const float inflation : {SceneObstacles::kAvatarRadius + kComfortMargin, SceneObstacles::kAvatarRadius}) {
-    grids.push_back(obstacles.BuildGrid(avatar, cover, inflation));
-  }
   for (const GoalArea& goal : goals) {
-    for (NavigationGrid& grid : grids) {
-      if (auto path = PathFinder(grid).FindPath(avatar, goal)) {
+    for (std::size_t i = 0; i < std::size(inflations); ++i) {
+      if (grids.size() <= i) grids.push_back(obstacles.BuildGrid(avatar, cover, inflations[i]));
+      if (auto path = PathFinder(grids[i]).FindPath(avatar, goal)) {
         waypoints_ = std::move(*path);
-        grid_.emplace(std::move(grid));
+        grid_.emplace(std::move(grids[i]));
         return true;
       }
     }
