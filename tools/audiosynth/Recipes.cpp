@@ -11,7 +11,7 @@
 namespace audiosynth {
 namespace {
 
-constexpr int kRate = 44100;
+constexpr int kRate = 48000;  // the mixer's own rate: clips load without resampling
 constexpr float kTau = 2.0f * std::numbers::pi_v<float>;
 constexpr float kEffectPeakDb = -3.0f;
 constexpr float kMusicRmsDb = -12.0f;
