@@ -36,7 +36,7 @@ void Bottle::onFrame() {
 }
 
 void Bottle::onPhysicsStep() {
-  if ((Level::singleton && Level::singleton->isCompleted) || isInBox) return;
+  if (Level::IsCurrentCompleted() || isInBox) return;
   if (canAddToBox) return TryLand();
   const float height = liquid ? liquid->localScale().y : maxScale.y;
   if (height >= maxScale.y) {

@@ -6,10 +6,6 @@
 
 namespace game {
 
-namespace {
-bool LevelCompleted() { return Level::singleton && Level::singleton->isCompleted; }
-}  // namespace
-
 void CarryBox::Describe(engine::TypeBuilder<CarryBox>& type) {
   type.Name("CarryBox");
   type.Field("box", &CarryBox::box);
@@ -29,7 +25,7 @@ void CarryBox::onCreate() {
 void CarryBox::onBegin() { Clear(); }
 
 void CarryBox::onFrame() {
-  const bool completed = LevelCompleted();
+  const bool completed = Level::IsCurrentCompleted();
   if (box) box->SetActive(HasBottles() && !completed);
   if (content) content->object().SetActive(!completed);
 }

@@ -7,15 +7,11 @@ namespace game {
 void DropOffArea::Describe(engine::TypeBuilder<DropOffArea>& type) { type.Name("DropOffArea"); }
 
 void DropOffArea::onVolumeEntered(engine::Collider& other) {
-  if (PlayerInteraction* interaction = PlayerInteraction::OfPlayerCollider(other)) {
-    PlayerInteraction::Register(interaction->dropOffAreas, *this);
-  }
+  PlayerInteraction::OnVolumeEntered(&PlayerInteraction::dropOffAreas, other, *this);
 }
 
 void DropOffArea::onVolumeExited(engine::Collider& other) {
-  if (PlayerInteraction* interaction = PlayerInteraction::OfPlayerCollider(other)) {
-    PlayerInteraction::Unregister(interaction->dropOffAreas, *this);
-  }
+  PlayerInteraction::OnVolumeExited(&PlayerInteraction::dropOffAreas, other, *this);
 }
 
 }  // namespace game

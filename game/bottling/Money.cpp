@@ -30,7 +30,7 @@ void Money::onPhysicsStep() {
   const Player* avatar = Player::singleton.get();
   const PlayerBackpack* backpack = avatar ? avatar->backpack.get() : nullptr;
   if (!backpack) return;
-  const bool completed = Level::singleton && Level::singleton->isCompleted;
+  const bool completed = Level::IsCurrentCompleted();
   if (glm::distance(transform().position(), avatar->transform().position()) > kReachDistance && !completed) {
     SetDrawn(false);
     return SettleWhenAtRest();

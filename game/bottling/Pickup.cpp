@@ -5,10 +5,6 @@
 
 namespace game {
 
-namespace {
-bool LevelCompleted() { return Level::singleton && Level::singleton->isCompleted; }
-}  // namespace
-
 void Pickup::Describe(engine::TypeBuilder<Pickup>& type) {
   type.Name("Pickup");
   type.Field("smokeFx", &Pickup::smokeFx);
@@ -29,11 +25,11 @@ void Pickup::onCreate() {
 void Pickup::onBegin() { HideAll(); }
 
 void Pickup::onFrame() {
-  if (graphicsPanel) graphicsPanel->SetActive(!LevelCompleted());
+  if (graphicsPanel) graphicsPanel->SetActive(!Level::IsCurrentCompleted());
 }
 
 void Pickup::onPhysicsStep() {
-  if (LevelCompleted()) Drive();
+  if (Level::IsCurrentCompleted()) Drive();
 }
 
 void Pickup::Drive() {

@@ -17,15 +17,11 @@ void PickupBox::Describe(engine::TypeBuilder<PickupBox>& type) {
 }
 
 void PickupBox::onVolumeEntered(engine::Collider& other) {
-  if (PlayerInteraction* interaction = PlayerInteraction::OfPlayerCollider(other)) {
-    PlayerInteraction::Register(interaction->pickupBoxes, *this);
-  }
+  PlayerInteraction::OnVolumeEntered(&PlayerInteraction::pickupBoxes, other, *this);
 }
 
 void PickupBox::onVolumeExited(engine::Collider& other) {
-  if (PlayerInteraction* interaction = PlayerInteraction::OfPlayerCollider(other)) {
-    PlayerInteraction::Unregister(interaction->pickupBoxes, *this);
-  }
+  PlayerInteraction::OnVolumeExited(&PlayerInteraction::pickupBoxes, other, *this);
 }
 
 engine::Object* PickupBox::GetAvailableBottle() const {

@@ -17,10 +17,6 @@
 
 namespace game {
 
-namespace {
-bool LevelCompleted() { return Level::singleton && Level::singleton->isCompleted; }
-}  // namespace
-
 void Press::Describe(engine::TypeBuilder<Press>& type) {
   type.Name("Press");
   type.Field("audioSource", &Press::audioSource);
@@ -75,7 +71,7 @@ void Press::SpawnBottle() {
 // ---- Work cycle -----------------------------------------------------------------------------
 
 void Press::onPhysicsStep() {
-  if (LevelCompleted()) return;
+  if (Level::IsCurrentCompleted()) return;
   if (currentAmount <= 0 || !HasFreeSlot()) return Idle();
   Stroke();
 }
@@ -177,7 +173,7 @@ engine::Transform* Press::GetDropOffBox() const {
 // ---- Panel ----------------------------------------------------------------------------------
 
 void Press::onLateFrame() {
-  if (LevelCompleted()) {
+  if (Level::IsCurrentCompleted()) {
     if (graphicsPanel) graphicsPanel->SetActive(false);
     return;
   }
@@ -192,15 +188,11 @@ void Press::onLateFrame() {
 // ---- Registration ---------------------------------------------------------------------------
 
 void Press::onVolumeEntered(engine::Collider& other) {
-  if (PlayerInteraction* interaction = PlayerInteraction::OfPlayerCollider(other)) {
-    PlayerInteraction::Register(interaction->presses, *this);
-  }
+  PlayerInteraction::OnVolumeEntered(&PlayerInteraction::presses, other, *this);
 }
 
 void Press::onVolumeExited(engine::Collider& other) {
-  if (PlayerInteraction* interaction = PlayerInteraction::OfPlayerCollider(other)) {
-    PlayerInteraction::Unregister(interaction->presses, *this);
-  }
+  PlayerInteraction::OnVolumeExited(&PlayerInteraction::presses, other, *this);
 }
 
 }  // namespace game

@@ -30,6 +30,8 @@ class Level : public engine::Component {
   void Complete();
 
   static inline engine::Handle<Level> singleton;
+  // Whether the running level is complete; false while no level is registered.
+  static bool IsCurrentCompleted() { return singleton && singleton->isCompleted; }
 
   engine::Handle<engine::MeshRenderer> ground;
   engine::AssetRef<engine::Material> groundMaterial;

@@ -45,7 +45,7 @@ void PlayerBackpack::onBegin() {
 }
 
 void PlayerBackpack::onFrame() {
-  if (content) content->SetActive(!(Level::singleton && Level::singleton->isCompleted));
+  if (content) content->SetActive(!Level::IsCurrentCompleted());
 }
 
 void PlayerBackpack::onLateFrame() {

@@ -23,7 +23,7 @@ void PlayerController::Describe(engine::TypeBuilder<PlayerController>& type) {
 
 // The first matching case wins; the state is decided afresh on every step.
 void PlayerController::onPhysicsStep() {
-  if (Level::singleton && Level::singleton->isCompleted) {
+  if (Level::IsCurrentCompleted()) {
     if (player && player->look && player->look->camera) LookAt(player->look->camera->transform().position());
     state = EPlayerState::Victory;
     return;

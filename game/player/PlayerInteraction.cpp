@@ -26,8 +26,6 @@ namespace game {
 
 namespace {
 constexpr float kFlyingFruitScale = 0.10181f;
-
-bool LevelCompleted() { return Level::singleton && Level::singleton->isCompleted; }
 }  // namespace
 
 void PlayerInteraction::Describe(engine::TypeBuilder<PlayerInteraction>& type) {
@@ -67,7 +65,7 @@ void PlayerInteraction::RunPass() {
 void PlayerInteraction::UpdateKatana() {
   if (!katana) return;
   const bool carrying = player && player->carryBox && player->carryBox->box && player->carryBox->box->activeSelf();
-  const bool completed = Level::singleton && Level::singleton->isCompleted;
+  const bool completed = Level::IsCurrentCompleted();
   katana->SetActive(!carrying && !completed);
 }
 
@@ -96,7 +94,7 @@ void PlayerInteraction::OnHit() {
 // ---- Press unloading ------------------------------------------------------------------------
 
 bool PlayerInteraction::CanUnload() const {
-  return player && player->controller && !player->controller->IsMoving() && !LevelCompleted();
+  return player && player->controller && !player->controller->IsMoving() && !Level::IsCurrentCompleted();
 }
 
 void PlayerInteraction::AddToPress(Press& press) {
@@ -125,7 +123,7 @@ void PlayerInteraction::AddToPress(Press& press) {
 
 void PlayerInteraction::Pickup(PickupBox& pickupBox) {
   CarryBox* carryBox = player ? player->carryBox.get() : nullptr;
-  if (!carryBox || carryBox->IsFull() || LevelCompleted()) return;
+  if (!carryBox || carryBox->IsFull() || Level::IsCurrentCompleted()) return;
   Bottle* bottle = pickupBox.GetPickupBottle();
   if (!bottle) return;
   BottlePlaceholder* slot = carryBox->GetEmptyBottle();

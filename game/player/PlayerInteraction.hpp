@@ -21,6 +21,10 @@ class DropOffArea;
 
 class PlayerInteraction : public engine::Component {
  public:
+  // One of the three registers below, named by member.
+  template <class T>
+  using RegisterOf = std::vector<engine::Handle<T>> PlayerInteraction::*;
+
   // Hooks
   // The sword shows while no bottles are carried and the level is not complete; then the
   // interaction pass runs, at most every interactionInterval.
@@ -46,6 +50,12 @@ class PlayerInteraction : public engine::Component {
   static void Register(std::vector<engine::Handle<T>>& list, T& entry);
   template <class T>
   static void Unregister(std::vector<engine::Handle<T>>& list, const T& entry);
+  // The contract as the registering side's volume hooks keep it: the avatar's collider entering
+  // adds `entry` to that register of its interaction, leaving removes one occurrence.
+  template <class T>
+  static void OnVolumeEntered(RegisterOf<T> list, const engine::Collider& other, T& entry);
+  template <class T>
+  static void OnVolumeExited(RegisterOf<T> list, const engine::Collider& other, const T& entry);
 
   static inline float interactionInterval = 0.1f;
 
@@ -77,6 +87,16 @@ template <class T>
 void PlayerInteraction::Unregister(std::vector<engine::Handle<T>>& list, const T& entry) {
   auto it = std::find_if(list.begin(), list.end(), [&entry](const auto& item) { return item.get() == &entry; });
   if (it != list.end()) list.erase(it);
+}
+
+template <class T>
+void PlayerInteraction::OnVolumeEntered(RegisterOf<T> list, const engine::Collider& other, T& entry) {
+  if (PlayerInteraction* interaction = OfPlayerCollider(other)) Register(interaction->*list, entry);
+}
+
+template <class T>
+void PlayerInteraction::OnVolumeExited(RegisterOf<T> list, const engine::Collider& other, const T& entry) {
+  if (PlayerInteraction* interaction = OfPlayerCollider(other)) Unregister(interaction->*list, entry);
 }
 
 }  // namespace game

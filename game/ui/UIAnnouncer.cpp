@@ -36,7 +36,7 @@ void UIAnnouncer::onLateFrame() {
 
 void UIAnnouncer::WatchBackpack() {
   const PlayerBackpack* backpack = Player::singleton ? Player::singleton->backpack.get() : nullptr;
-  const bool completed = Level::singleton && Level::singleton->isCompleted;
+  const bool completed = Level::IsCurrentCompleted();
   const bool full = backpack && !completed && backpack->IsFull();
   if (full && !wasFull_) Announce(kFullMessage, kFullColor);
   wasFull_ = full;

@@ -17,7 +17,7 @@ void UIGame::onCreate() { KeepFirstLiveInstance(instance, *this); }
 
 void UIGame::onFrame() {
   if (!textDollars) return;
-  const bool completed = Level::singleton && Level::singleton->isCompleted;
+  const bool completed = Level::IsCurrentCompleted();
   if (engine::Object* moneyPanel = textDollars->object().parent()) moneyPanel->SetActive(!completed);
   textDollars->text = std::to_string(Profile::instance().dollars);
 }
