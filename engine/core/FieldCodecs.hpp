@@ -241,7 +241,10 @@ struct FieldCodec<R, std::enable_if_t<IsRecord<R>::value>> {
       context.Fail("expected an object, got " + JsonKindName(json));
       return;
     }
-    for (const auto& [key, value] : json.items()) {
+    for (const auto& item : json.items()) {
+      // Plain references, not a structured binding: clang 14 cannot capture a binding in a lambda.
+      const std::string& key = item.key();
+      const Json& value = item.value();
       const auto& fields = RecordFields<R>();
       auto it = std::find_if(fields.begin(), fields.end(), [&](const auto& f) { return f.name == key; });
       if (it == fields.end()) {
