@@ -162,7 +162,7 @@ void Profile::RemoveDollars(std::int32_t amount) { dollars = SaturatingAdd(dolla
 
 void Profile::IncrementLevel() {
   const int sceneCount = SceneCount();
-  level = level < sceneCount - 1 ? level + 1 : 1;
+  level = level >= 1 && level < sceneCount - 1 ? level + 1 : 1;
 }
 
 engine::Json ProfileToJson(const Profile& profile) {

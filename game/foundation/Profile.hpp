@@ -39,7 +39,8 @@ class Profile {
 
   void AddDollars(std::int32_t amount);
   void RemoveDollars(std::int32_t amount);
-  // Advances to the next level scene, wrapping to 1 after the last one of the build's list.
+  // Advances to the next level scene, wrapping to 1 after the last one of the build's list (and from
+  // a level the list does not have).
   void IncrementLevel();
 
   std::int32_t level = 1;

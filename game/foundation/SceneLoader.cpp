@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
 #include "engine/data/SceneManager.hpp"
 #include "game/foundation/Profile.hpp"
@@ -20,12 +21,22 @@ void SceneLoader::Describe(engine::TypeBuilder<SceneLoader>& type) {
 
 void SceneLoader::onCreate() { KeepFirstLiveInstance(singleton, *this); }
 
-void SceneLoader::onBegin() { LoadLevel(Profile::instance().level, true); }
+// Only an edited profile can name a level the build does not have. Play starts over at the first
+// level, and so does the profile, so the level reported and the one after it follow from Level 1.
+void SceneLoader::onBegin() {
+  Profile& profile = Profile::instance();
+  if (world().Get<engine::SceneManager>().sceneList().IndexOf(LevelSceneName(profile.level)) < 0) {
+    engine::LogWarning("the profile names level " + std::to_string(profile.level) +
+                       ", which this build does not have; playing Level 1");
+    profile.level = 1;
+  }
+  LoadLevel(profile.level, true);
+}
 
 void SceneLoader::LoadLevel(std::int32_t id, bool async) {
   auto& scenes = world().Get<engine::SceneManager>();
   std::string name = LevelSceneName(id);
-  // Only an edited profile can name a level the build does not have; start over at the first.
+  // A level the build does not have starts over at the first.
   if (scenes.sceneList().IndexOf(name) < 0) name = LevelSceneName(1);
   if (!async) {
     scenes.Load(name);

@@ -105,7 +105,7 @@ TEST(Profile, IncrementLevelWrapsByTheBuildList) {
   GameTestWorld t("profile-levels");
   t.WriteBuildList({"Intro", "Level 1", "Level 2", "Level 3"});
   t.scenes();
-  const std::pair<int, int> cases[] = {{1, 2}, {2, 3}, {3, 1}, {7, 1}, {-4, -3}};
+  const std::pair<int, int> cases[] = {{1, 2}, {2, 3}, {3, 1}, {7, 1}, {0, 1}, {-4, 1}};
   for (auto [from, to] : cases) {
     game::Profile profile;
     profile.level = from;

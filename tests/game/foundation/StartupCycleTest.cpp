@@ -105,14 +105,28 @@ TEST_F(StartupCycle, LevelScenesReplaceTheSingleInstances) {
   EXPECT_TRUE(game::GameManager::singleton);
 }
 
-TEST_F(StartupCycle, ALevelNumberWithoutASceneFallsBackToLevelOne) {
-  WriteGame(R"([{"type": "Apple", "amount": 1}])");
+// The fallback moves the profile too: the level is reported as 1 and the next one is Level 2, so
+// Level 1 is not played again.
+class StartupFallback : public StartupCycle, public ::testing::WithParamInterface<int> {};
+
+TEST_P(StartupFallback, ALevelNumberWithoutASceneFallsBackToLevelOne) {
+  WriteGame();
   t.scenes();
-  game::Profile::instance().level = 9;
+  game::Profile::instance().level = GetParam();
   Start();
   t.Frames(2);
   EXPECT_EQ(t.scenes().activeSceneName(), "Level 1");
+  ASSERT_FALSE(t.statistics->Sent().empty());
+  EXPECT_EQ(t.statistics->Sent()[0]["args"]["level"], "1");
+  EXPECT_EQ(game::Profile::instance().level, 2) << "Level 1 is complete; the next is Level 2";
+  ASSERT_TRUE(game::UIVictoryWindow::instance);
+  game::UIVictoryWindow::instance->Continue();
+  t.Frames(3);
+  EXPECT_EQ(t.scenes().activeSceneName(), "Level 2");
 }
+
+INSTANTIATE_TEST_SUITE_P(StoredLevels, StartupFallback, ::testing::Values(9, 4, 0, -1),
+                         [](const auto& info) { return info.param < 0 ? "Minus" + std::to_string(-info.param) : std::to_string(info.param); });
 
 TEST_F(StartupCycle, ABrokenLevelIsNotLoadedAndNoLevelStarts) {
   WriteGame(R"([{"type": "Apple", "amount": 1}])");
