@@ -37,7 +37,7 @@ void GameManager::onCreate() { KeepFirstLiveInstance(singleton, *this); }
 // A level has started: count it and tell the usage statistics which level it is.
 void GameManager::onBegin() {
   Profile& profile = Profile::instance();
-  profile.gamesPlayed += 1;
+  profile.CountGamePlayed();
   if (auto* statistics = world().Find<engine::UsageStatistics>()) {
     statistics->Send("game_started", {{"level", std::to_string(profile.level)}});
   }

@@ -148,8 +148,8 @@ void Profile::Save() const {
 }
 
 namespace {
-// Money has no bound in the game's rules, but a 32-bit overflow would be undefined: it stops at
-// the ends of the range instead.
+// Money and the count of starts have no bound in the game's rules, but a 32-bit overflow would be
+// undefined: they stop at the ends of the range instead.
 std::int32_t SaturatingAdd(std::int32_t a, std::int64_t b) {
   const std::int64_t sum = static_cast<std::int64_t>(a) + b;
   return static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min(),
@@ -159,6 +159,7 @@ std::int32_t SaturatingAdd(std::int32_t a, std::int64_t b) {
 
 void Profile::AddDollars(std::int32_t amount) { dollars = SaturatingAdd(dollars, amount); }
 void Profile::RemoveDollars(std::int32_t amount) { dollars = SaturatingAdd(dollars, -static_cast<std::int64_t>(amount)); }
+void Profile::CountGamePlayed() { gamesPlayed = SaturatingAdd(gamesPlayed, 1); }
 
 void Profile::IncrementLevel() {
   const int sceneCount = SceneCount();

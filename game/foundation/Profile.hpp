@@ -39,6 +39,8 @@ class Profile {
 
   void AddDollars(std::int32_t amount);
   void RemoveDollars(std::int32_t amount);
+  // Counts a level start; the count stops at its limit, as money does.
+  void CountGamePlayed();
   // Advances to the next level scene, wrapping to 1 after the last one of the build's list (and from
   // a level the list does not have).
   void IncrementLevel();

@@ -128,6 +128,20 @@ TEST_P(StartupFallback, ALevelNumberWithoutASceneFallsBackToLevelOne) {
 INSTANTIATE_TEST_SUITE_P(StoredLevels, StartupFallback, ::testing::Values(9, 4, 0, -1),
                          [](const auto& info) { return info.param < 0 ? "Minus" + std::to_string(-info.param) : std::to_string(info.param); });
 
+// Like money, the count of starts stops at the end of its range instead of overflowing.
+TEST_F(StartupCycle, TheCountOfStartsStaysAtItsLimit) {
+  WriteGame(R"([{"type": "Apple", "amount": 1}])");
+  t.scenes();
+  game::Profile::instance().gamesPlayed = 2147483647;
+  Start();
+  t.Frames(2);
+  ASSERT_EQ(t.scenes().activeSceneName(), "Level 1");
+  EXPECT_EQ(game::Profile::instance().gamesPlayed, 2147483647);
+  game::Profile::instance().Save();
+  t.Restart();
+  EXPECT_EQ(game::Profile::instance().gamesPlayed, 2147483647);
+}
+
 TEST_F(StartupCycle, ABrokenLevelIsNotLoadedAndNoLevelStarts) {
   WriteGame(R"([{"type": "Apple", "amount": 1}])");
   t.WriteAsset("scenes/Level 1.json", R"({"objects": [{"name": "Game", "components": [{"type": "Levle"}]}]})");
