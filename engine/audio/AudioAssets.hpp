@@ -1,5 +1,6 @@
 #pragma once
-// Audio clips as named assets: "wood_hit" is <assets root>/audio/wood_hit.wav.
+// Audio clips as named assets: "wood_hit" is <assets root>/audio/wood_hit.wav, or wood_hit.ogg
+// (streamed) when there is no WAV file.
 #include "engine/core/Assets.hpp"
 
 namespace engine {

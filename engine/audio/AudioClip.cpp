@@ -13,6 +13,17 @@ AudioClip::AudioClip(std::string name, int channels, std::vector<float> samples)
   samples_.resize(samples_.size() - samples_.size() % static_cast<std::size_t>(channels_));
 }
 
+AudioClip::AudioClip(std::string name, std::shared_ptr<const StreamedAudio> stream)
+    : name_(std::move(name)), channels_(stream ? stream->channels() : 1), stream_(std::move(stream)) {}
+
+std::int64_t AudioClip::frameCount() const {
+  if (stream_) {
+    return static_cast<std::int64_t>(std::llround(static_cast<double>(stream_->frameCount()) * kSampleRate /
+                                                  stream_->sampleRate()));
+  }
+  return static_cast<std::int64_t>(samples_.size()) / channels_;
+}
+
 std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, int channels, int sampleRate,
                                                   std::span<const float> samples) {
   std::vector<float> converted = sampleRate == kSampleRate

@@ -106,18 +106,31 @@ VoiceId AudioMixer::Play(std::shared_ptr<const AudioClip> clip, const VoiceSetti
   ReleaseRetired();
   const int slot = PickSlot();
   Release(slot);
+  // Each voice of a streamed clip decodes its own way through it.
+  std::shared_ptr<VorbisDecoder> stream;
+  if (const auto& audio = clip->stream()) {
+    std::string error;
+    stream = VorbisDecoder::Open(audio, error);
+    if (!stream) LogWarning("audio: clip \"" + clip->name() + "\" cannot play: " + error);
+  }
   const VoiceId id = (nextVoiceSerial.fetch_add(1, std::memory_order_relaxed) << kSlotBits) | static_cast<VoiceId>(slot);
   VoiceCommand command;
   command.kind = VoiceCommand::Kind::Start;
   command.slot = slot;
   command.voice = id;
   command.samples = clip->samples().data();
-  command.frames = clip->frameCount();
+  command.stream = stream.get();
+  if (const auto& audio = clip->stream()) {
+    command.frames = stream ? audio->frameCount() : 0;
+    command.rate = static_cast<double>(audio->sampleRate()) / kSampleRate;
+  } else {
+    command.frames = clip->frameCount();
+  }
   command.channels = clip->channels();
   command.volume = volume;
   command.pitch = pitch;
   command.loop = settings.loop;
-  slots_[slot] = {id, std::move(clip), settings.loop, ++startOrder_};
+  slots_[slot] = {id, std::move(clip), std::move(stream), settings.loop, ++startOrder_};
   Send(command);
   return id;
 }
@@ -213,7 +226,7 @@ void AudioMixer::Release(int slot) {
   Slot& entry = slots_[slot];
   // A voice still sounding reads its clip until the next command (the one displacing it) lands.
   if (entry.clip && finished_[slot].load(std::memory_order_acquire) != entry.id) {
-    retired_.push_back({commands_.pushedCount(), std::move(entry.clip)});
+    retired_.push_back({commands_.pushedCount(), std::move(entry.clip), std::move(entry.stream)});
   }
   entry = Slot{};
 }
@@ -277,7 +290,7 @@ void AudioMixer::Apply(const VoiceCommand& command) {
   MixVoice& voice = voices_[command.slot];
   switch (command.kind) {
     case VoiceCommand::Kind::Start:
-      voice = {command.voice, command.samples, command.frames, command.channels, 0.0,
+      voice = {command.voice, command.samples, command.stream, command.frames, command.channels, command.rate, 0.0,
                command.volume, command.pitch, command.loop, command.frames > 0};
       if (!voice.active) finished_[command.slot].store(command.voice, std::memory_order_release);
       break;
@@ -325,6 +338,7 @@ void RenderRun(const float* samples, std::int64_t frames, bool loop, float volum
 }  // namespace
 
 bool AudioMixer::Render(MixVoice& voice, float* out, int frames) {
+  if (voice.stream) return RenderStream(voice, out, frames);
   const auto length = static_cast<double>(voice.frames);
   const double step = voice.pitch;
   double position = voice.position;
@@ -348,10 +362,64 @@ bool AudioMixer::Render(MixVoice& voice, float* out, int frames) {
   return voice.loop || position < length;
 }
 
+namespace {
+
+// Adds `count` frames read from a decoded window whose first frame is clip frame `first`; false
+// when the window runs out first (damaged data).
+template <int Channels>
+bool RenderWindow(std::span<const float> window, std::int64_t first, float volume, double step, double& position,
+                  float* out, int count) {
+  const auto available = static_cast<std::int64_t>(window.size()) / Channels;
+  for (int k = 0; k < count; ++k) {
+    const std::int64_t i = static_cast<std::int64_t>(position) - first;
+    if (i >= available) return false;
+    const std::int64_t j = std::min(i + 1, available - 1);
+    const auto t = static_cast<float>(position - std::floor(position));
+    if constexpr (Channels == 1) {
+      const float a = window[i];
+      const float value = (a + (window[j] - a) * t) * volume;
+      out[2 * k] += value;
+      out[2 * k + 1] += value;
+    } else {
+      const float left = window[2 * i];
+      const float right = window[2 * i + 1];
+      out[2 * k] += (left + (window[2 * j] - left) * t) * volume;
+      out[2 * k + 1] += (right + (window[2 * j + 1] - right) * t) * volume;
+    }
+    position += step;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool AudioMixer::RenderStream(MixVoice& voice, float* out, int frames) {
+  const auto length = static_cast<double>(voice.frames);
+  const double step = static_cast<double>(voice.pitch) * voice.rate;
+  // Runs short enough that every frame they read, and the one after, fits in one window.
+  const int longestRun = std::max(1, static_cast<int>((VorbisDecoder::kWindowFrames - 2) / std::max(step, 1.0)));
+  double position = voice.position;
+  int done = 0;
+  bool intact = true;
+  while (done < frames && intact) {
+    if (!voice.loop && position >= length) break;
+    int run = std::min(frames - done, longestRun);
+    if (!voice.loop) run = static_cast<int>(std::min<double>(run, std::max(1.0, std::ceil((length - position) / step))));
+    const auto first = static_cast<std::int64_t>(position);
+    const auto last = static_cast<std::int64_t>(position + step * (run - 1)) + 1;
+    const auto window = voice.stream->Window(first, static_cast<int>(last - first + 1), voice.loop);
+    intact = voice.channels == 1 ? RenderWindow<1>(window, first, voice.volume, step, position, out + 2 * done, run)
+                                 : RenderWindow<2>(window, first, voice.volume, step, position, out + 2 * done, run);
+    done += run;
+  }
+  voice.position = position;
+  return intact && (voice.loop || position < length);
+}
+
 // Where Render would leave the voice after `frames`, and whether it would still be sounding.
 bool AudioMixer::Skip(MixVoice& voice, std::int64_t frames) {
   const auto length = static_cast<double>(voice.frames);
-  voice.position += static_cast<double>(voice.pitch) * static_cast<double>(frames);
+  voice.position += static_cast<double>(voice.pitch) * voice.rate * static_cast<double>(frames);
   if (voice.position < length) return true;
   if (!voice.loop) return false;
   voice.position = std::fmod(voice.position, length);

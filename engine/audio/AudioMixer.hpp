@@ -2,7 +2,8 @@
 // The mixer: a fixed pool of voices summed into 48 kHz stereo float. The game thread queues
 // commands; the audio thread applies them at the start of each Mix without waiting on a lock, so
 // a slow frame never stalls the sound. Headless it runs Silent: no device, the voices advance
-// with game time, and every play is recorded so tests can see what was heard.
+// with game time (streamed clips without decoding a frame), and every play is recorded so tests
+// can see what was heard.
 //
 // Own it beside the world and destroy it first; sources find it with world.Find<AudioMixer>().
 #include <array>
@@ -15,6 +16,7 @@
 
 #include "engine/audio/AudioClip.hpp"
 #include "engine/audio/VoiceCommandQueue.hpp"
+#include "engine/audio/VorbisDecoder.hpp"
 #include "engine/core/Handle.hpp"
 #include "engine/core/World.hpp"
 
@@ -91,10 +93,12 @@ class AudioMixer : public WorldSystem {
   void Watch(AudioSource& source);
 
  private:
-  // The game thread's view of one voice; holds the clip alive while the voice may read it.
+  // The game thread's view of one voice; holds the clip (and a streamed clip's decoder) alive
+  // while the voice may read it.
   struct Slot {
     VoiceId id = 0;
     std::shared_ptr<const AudioClip> clip;
+    std::shared_ptr<VorbisDecoder> stream;
     bool loop = false;
     std::uint64_t startOrder = 0;
   };
@@ -102,8 +106,11 @@ class AudioMixer : public WorldSystem {
   struct MixVoice {
     VoiceId id = 0;
     const float* samples = nullptr;
+    VorbisDecoder* stream = nullptr;
     std::int64_t frames = 0;
     int channels = 1;
+    double rate = 1.0;
+    // In clip frames; a streamed loop counts on through its repeats, so its decoder reads on.
     double position = 0.0;
     float volume = 1.0f;
     float pitch = 1.0f;
@@ -114,6 +121,7 @@ class AudioMixer : public WorldSystem {
   struct RetiredClip {
     std::uint64_t untilCommand = 0;
     std::shared_ptr<const AudioClip> clip;
+    std::shared_ptr<VorbisDecoder> stream;
   };
 
   bool OpenDevice();
@@ -131,6 +139,7 @@ class AudioMixer : public WorldSystem {
   void DrainCommands();
   void Apply(const VoiceCommand& command);
   static bool Render(MixVoice& voice, float* out, int frames);
+  static bool RenderStream(MixVoice& voice, float* out, int frames);
   static bool Skip(MixVoice& voice, std::int64_t frames);
 
   World& world_;

@@ -8,6 +8,8 @@
 
 namespace engine {
 
+class VorbisDecoder;
+
 struct VoiceCommand {
   enum class Kind : std::uint8_t { Start, Stop, StopAll, SetVolume, SetPitch };
 
@@ -15,7 +17,11 @@ struct VoiceCommand {
   int slot = 0;
   std::uint64_t voice = 0;
   const float* samples = nullptr;
+  // Set instead of samples for a streamed clip; frames then count at the file's rate.
+  VorbisDecoder* stream = nullptr;
   std::int64_t frames = 0;
+  // Clip frames per mixer frame at pitch 1.
+  double rate = 1.0;
   int channels = 1;
   float volume = 1.0f;
   float pitch = 1.0f;
