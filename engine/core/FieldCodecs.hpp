@@ -1,6 +1,8 @@
 #pragma once
 // The value kinds a field can hold. Layers with value kinds of their own (assets, records of the
 // game) add specialisations of FieldCodec next to those types.
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -12,6 +14,8 @@
 namespace engine {
 
 std::string JsonKindName(const Json& value);
+// Whether a number converts to float without leaving its range (a double beyond it is undefined).
+bool FitsInFloat(const Json& json);
 
 template <>
 struct FieldCodec<bool> {
@@ -22,16 +26,47 @@ struct FieldCodec<bool> {
   }
 };
 
+// Whether a whole number fits in N. The parser keeps a whole number above the 64-bit signed range
+// as unsigned, so converting without this check would take it modulo 2^64.
+template <class N>
+bool WholeNumberFits(const Json& json) {
+  static_assert(std::is_integral_v<N>);
+  if (json.is_number_unsigned()) {
+    return json.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<N>::max());
+  }
+  if (!json.is_number_integer()) return false;
+  const std::int64_t value = json.get<std::int64_t>();
+  if constexpr (std::is_unsigned_v<N>) {
+    return value >= 0 && static_cast<std::uint64_t>(value) <= std::numeric_limits<N>::max();
+  } else {
+    return value >= std::numeric_limits<N>::min() && value <= std::numeric_limits<N>::max();
+  }
+}
+
+// "18446744073709551615 is out of range (from -2147483648 to 2147483647)".
+template <class N>
+std::string OutOfRangeMessage(const Json& json) {
+  if constexpr (std::is_floating_point_v<N>) {
+    return json.dump() + " is out of range (a number here is at most 3.4e38 either side of 0)";
+  } else {
+    using Shown = std::conditional_t<std::is_signed_v<N>, std::int64_t, std::uint64_t>;
+    return json.dump() + " is out of range (from " + std::to_string(static_cast<Shown>(std::numeric_limits<N>::min())) +
+           " to " + std::to_string(static_cast<Shown>(std::numeric_limits<N>::max())) + ")";
+  }
+}
+
 template <class N>
 struct FieldCodec<N, std::enable_if_t<std::is_arithmetic_v<N> && !std::is_same_v<N, bool>>> {
   static Json Write(N value, const WriteContext&) { return value; }
   static void Read(const Json& json, N& value, ReadContext& context) {
     if constexpr (std::is_integral_v<N>) {
-      if (json.is_number_integer()) value = json.get<N>();
-      else context.Fail("expected a whole number, got " + JsonKindName(json));
+      if (!json.is_number_integer()) context.Fail("expected a whole number, got " + JsonKindName(json));
+      else if (!WholeNumberFits<N>(json)) context.Fail(OutOfRangeMessage<N>(json));
+      else value = json.get<N>();
     } else {
-      if (json.is_number()) value = json.get<N>();
-      else context.Fail("expected a number, got " + JsonKindName(json));
+      if (!json.is_number()) context.Fail("expected a number, got " + JsonKindName(json));
+      else if (!FitsInFloat(json)) context.Fail(OutOfRangeMessage<N>(json));
+      else value = json.get<N>();
     }
   }
 };
@@ -86,7 +121,8 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
         context.Fail("unknown value \"" + json.get<std::string>() + "\"; expected one of " + EnumNameList<E>());
       }
     } else if (json.is_number_integer()) {
-      value = static_cast<E>(json.get<std::underlying_type_t<E>>());
+      if (WholeNumberFits<std::underlying_type_t<E>>(json)) value = static_cast<E>(json.get<std::underlying_type_t<E>>());
+      else context.Fail(OutOfRangeMessage<std::underlying_type_t<E>>(json));
     } else {
       context.Fail("expected one of " + EnumNameList<E>() + ", got " + JsonKindName(json));
     }

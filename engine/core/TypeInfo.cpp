@@ -3,7 +3,9 @@
 #include <cxxabi.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "engine/core/FieldCodecs.hpp"
 #include "engine/core/Object.hpp"
@@ -71,6 +73,12 @@ std::string JsonKindName(const Json& value) {
   }
 }
 
+bool FitsInFloat(const Json& json) {
+  if (!json.is_number_float()) return true;
+  const double value = json.get<double>();
+  return !(std::abs(value) > static_cast<double>(std::numeric_limits<float>::max()));
+}
+
 bool ReadFloats(const Json& json, float* out, int count, ReadContext& context) {
   if (!json.is_array() || static_cast<int>(json.size()) != count) {
     context.Fail("expected a list of " + std::to_string(count) + " numbers, got " + JsonKindName(json));
@@ -79,6 +87,10 @@ bool ReadFloats(const Json& json, float* out, int count, ReadContext& context) {
   for (int i = 0; i < count; ++i) {
     if (!json[i].is_number()) {
       context.Fail("expected a list of " + std::to_string(count) + " numbers");
+      return false;
+    }
+    if (!FitsInFloat(json[i])) {
+      context.Fail("[" + std::to_string(i) + "]: " + OutOfRangeMessage<float>(json[i]));
       return false;
     }
   }

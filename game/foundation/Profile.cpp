@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/core/FieldCodecs.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
 #include "engine/data/SceneManager.hpp"
@@ -27,12 +28,11 @@ bool ReadInt(const Json& document, const char* key, std::int32_t& out, std::stri
     why = std::string("\"") + key + "\" is not a whole number";
     return false;
   }
-  const auto wide = value.get<std::int64_t>();
-  if (wide < std::numeric_limits<std::int32_t>::min() || wide > std::numeric_limits<std::int32_t>::max()) {
+  if (!engine::WholeNumberFits<std::int32_t>(value)) {
     why = std::string("\"") + key + "\" is out of range";
     return false;
   }
-  out = static_cast<std::int32_t>(wide);
+  out = value.get<std::int32_t>();
   return true;
 }
 
@@ -70,6 +70,10 @@ bool ReadSkins(const Json& document, std::vector<ESkinType>& skins, std::string&
   for (const Json& entry : value) {
     if (!entry.is_number_integer()) {
       why = "\"skins\" holds something other than whole numbers";
+      return false;
+    }
+    if (!engine::WholeNumberFits<std::int32_t>(entry)) {
+      why = "\"skins\" holds a number out of range";
       return false;
     }
     read.push_back(static_cast<ESkinType>(entry.get<std::int32_t>()));

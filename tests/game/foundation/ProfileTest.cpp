@@ -54,7 +54,11 @@ TEST(Profile, SkinsDoNotGrowAcrossRuns) {
 
 TEST(Profile, TextThatIsNotAProfileGivesANewProfileAndKeepsACopy) {
   const char* badTexts[] = {"null", "not json", R"({"level":"two"})", R"({"settings":{"displayAds":1}})",
-                            R"({"skins":"all"})", R"([1,2])", R"({"dollars":99999999999})"};
+                            R"({"skins":"all"})", R"([1,2])", R"({"dollars":99999999999})",
+                            // Beyond the 64-bit signed range: once read modulo 2^64 as -1 and -2.
+                            R"({"dollars":18446744073709551615,"level":18446744073709551614})",
+                            R"({"gamesPlayed":9223372036854775808})", R"({"skins":[4294967296]})",
+                            R"({"skins":[18446744073709551615]})", R"({"activeSkin":-9223372036854775809})"};
   for (const char* bad : badTexts) {
     GameTestWorld t("profile-bad");
     {
