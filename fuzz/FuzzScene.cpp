@@ -1,0 +1,82 @@
+// Scene and prefab files, read and built into a world with every component type the game has:
+// any text either builds or is refused with errors, never crashes. The input is the scene file,
+// optionally followed by a line "#prefab" and the text of prefab "Fuzz", which the scene may
+// place; the game's own scenes and prefabs sit beside them.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "FuzzSupport.hpp"
+#include "GameServices.hpp"
+#include "engine/data/SceneBuilder.hpp"
+#include "engine/data/SceneDocument.hpp"
+
+namespace {
+
+constexpr std::string_view kPrefabMark = "\n#prefab\n";
+
+// A copy of the game's assets whose scenes and prefabs folders also take the fuzzed files.
+std::filesystem::path MakeAssetsFolder() {
+  const std::filesystem::path source = juiceyard::DefaultAssetsFolder();
+  const std::filesystem::path assets = fuzzing::ScratchFolder() / "assets";
+  std::filesystem::create_directories(assets);
+  for (const auto& entry : std::filesystem::directory_iterator(source)) {
+    const std::filesystem::path name = entry.path().filename();
+    if (name == "scenes" || name == "prefabs") {
+      std::filesystem::copy(entry.path(), assets / name, std::filesystem::copy_options::recursive);
+    } else {
+      std::filesystem::create_symlink(entry.path(), assets / name);
+    }
+  }
+  return assets;
+}
+
+struct Game {
+  std::filesystem::path assets = MakeAssetsFolder();
+  juiceyard::GameServices services{assets, fuzzing::ScratchFolder() / "data"};
+};
+
+Game& TheGame() {
+  static Game* game = new Game;
+  return *game;
+}
+
+void WriteInputFiles(const std::filesystem::path& assets, std::string_view text) {
+  const std::size_t mark = text.find(kPrefabMark);
+  fuzzing::WriteFile(assets / "scenes" / "Fuzz.json", text.substr(0, mark));
+  const std::filesystem::path prefab = assets / "prefabs" / "Fuzz.json";
+  if (mark == std::string_view::npos) {
+    std::error_code code;
+    std::filesystem::remove(prefab, code);
+  } else {
+    fuzzing::WriteFile(prefab, text.substr(mark + kPrefabMark.size()));
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  fuzzing::SilenceLog();
+  juiceyard::RegisterAllTypes();
+  TheGame();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  Game& game = TheGame();
+  WriteInputFiles(game.assets, fuzzing::AsText(data, size));
+  const engine::SceneDocument document = engine::SceneDocument::Load(game.assets, "Fuzz");
+  std::vector<std::string> errors;
+  engine::SceneBuilder builder(game.services.world);
+  const bool built = builder.Build(document, errors);
+  if (!built && errors.empty()) std::abort();
+  if (fuzzing::IsVerbose()) {
+    for (const std::string& error : errors) std::fprintf(stderr, "scene error: %s\n", error.c_str());
+  }
+  // One frame runs the new scene's onBegin and first onFrame, and releases the old scene.
+  if (built) game.services.world.RunFrame(1.0f / 60.0f);
+  return 0;
+}
