@@ -37,4 +37,9 @@ Canvas DrawSwitchOff();
 
 std::span<const SpriteRecipe> AllSprites();
 
+// The desktop icon, at the sizes a package installs: not a game asset.
+Canvas DrawIcon256();
+Canvas DrawIcon64();
+std::span<const SpriteRecipe> AllIcons();
+
 }  // namespace spritegen
