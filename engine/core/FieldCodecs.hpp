@@ -46,7 +46,7 @@ bool WholeNumberFits(const Json& json) {
 // "18446744073709551615 is out of range (from -2147483648 to 2147483647)".
 template <class N>
 std::string OutOfRangeMessage(const Json& json) {
-  if constexpr (std::is_floating_point_v<N>) {
+  if constexpr (std::is_same_v<N, float>) {
     return json.dump() + " is out of range (a number here is at most 3.4e38 either side of 0)";
   } else {
     using Shown = std::conditional_t<std::is_signed_v<N>, std::int64_t, std::uint64_t>;
@@ -65,7 +65,7 @@ struct FieldCodec<N, std::enable_if_t<std::is_arithmetic_v<N> && !std::is_same_v
       else value = json.get<N>();
     } else {
       if (!json.is_number()) context.Fail("expected a number, got " + JsonKindName(json));
-      else if (!FitsInFloat(json)) context.Fail(OutOfRangeMessage<N>(json));
+      else if (std::is_same_v<N, float> && !FitsInFloat(json)) context.Fail(OutOfRangeMessage<N>(json));
       else value = json.get<N>();
     }
   }
