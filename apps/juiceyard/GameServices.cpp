@@ -25,9 +25,21 @@ void RegisterAssetLoaders(engine::AssetLibrary& assets) {
   engine::RegisterUiAssets(assets);
 }
 
+std::filesystem::path InstalledAssetsFolder(const std::filesystem::path& executable) {
+  const std::filesystem::path folder = (executable.parent_path() / JY_INSTALLED_ASSETS_FROM_BIN).lexically_normal();
+  std::error_code error;
+  // The build list marks a whole assets folder, not a stray directory of the same name.
+  return std::filesystem::is_regular_file(folder / "scenes" / "build.json", error) ? folder : std::filesystem::path();
+}
+
 std::filesystem::path DefaultAssetsFolder() {
   if (const char* fromEnvironment = std::getenv("JUICEYARD_ASSETS"); fromEnvironment && *fromEnvironment) {
     return fromEnvironment;
+  }
+  std::error_code error;
+  const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (!error) {
+    if (auto installed = InstalledAssetsFolder(executable); !installed.empty()) return installed;
   }
   return JY_ASSETS_DIR;
 }

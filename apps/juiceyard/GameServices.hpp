@@ -25,7 +25,12 @@ namespace juiceyard {
 void RegisterAllTypes();
 void RegisterAssetLoaders(engine::AssetLibrary& assets);
 
+// $JUICEYARD_ASSETS when set; else the assets installed beside the executable; else the source
+// tree's, for a game run from its build folder.
 std::filesystem::path DefaultAssetsFolder();
+// The installed assets for an executable at `executable` (<prefix>/bin/juiceyard reads
+// <prefix>/share/juiceyard); empty when there are none.
+std::filesystem::path InstalledAssetsFolder(const std::filesystem::path& executable);
 
 class GameServices {
  public:

@@ -1,0 +1,52 @@
+# Shared by the package tests: checks an installed tree under ROOT/PREFIX and plays a level
+# from it. Sourced, not run.
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+# PNG width and height from the IHDR chunk.
+png_size() {
+  od -An -tu1 -j16 -N8 "$1" | awk '{printf "%dx%d", $1*16777216+$2*65536+$3*256+$4, $5*16777216+$6*65536+$7*256+$8}'
+}
+
+# check_installed PREFIX: every file a desktop expects, where it expects it.
+check_installed() {
+  local prefix="$1" file size icon
+  for file in bin/juiceyard share/juiceyard/scenes/build.json share/juiceyard/audio/music.ogg \
+              share/juiceyard/materials.json share/applications/juiceyard.desktop; do
+    [ -f "$prefix/$file" ] || fail "nothing installed at $file"
+  done
+  [ -x "$prefix/bin/juiceyard" ] || fail "bin/juiceyard is not executable"
+  [ ! -e "$prefix/share/juiceyard/audio/music.wav" ] || fail "the uncompressed music is installed"
+  for size in 256 64; do
+    icon="$prefix/share/icons/hicolor/${size}x${size}/apps/juiceyard.png"
+    [ -f "$icon" ] || fail "no ${size}x${size} icon"
+    [ "$(png_size "$icon")" = "${size}x${size}" ] || fail "the ${size}x${size} icon is $(png_size "$icon")"
+  done
+  grep -qx "Icon=juiceyard" "$prefix/share/applications/juiceyard.desktop" || fail "the desktop entry names another icon"
+  grep -qx "Exec=juiceyard" "$prefix/share/applications/juiceyard.desktop" || fail "the desktop entry runs something else"
+  if command -v desktop-file-validate >/dev/null; then
+    desktop-file-validate "$prefix/share/applications/juiceyard.desktop" || fail "desktop-file-validate rejects the entry"
+  fi
+}
+
+# play_installed PREFIX SCRATCH: the installed binary plays Level 1 to its end from an unrelated
+# folder, finding its assets by itself; then, with one installed scene gone, the scene check
+# fails naming the installed file, so the assets it read were the installed ones.
+play_installed() {
+  local prefix="$1" scratch="$2"
+  mkdir -p "$scratch/elsewhere"
+  local output
+  output="$(cd "$scratch/elsewhere" && env -u JUICEYARD_ASSETS "$prefix/bin/juiceyard" --headless --autoplay \
+            --autoplay-levels 1 --seconds 300 --data-dir "$scratch/data" 2>&1)" || fail "the installed game failed: $output"
+  grep -q "level 1 completed" <<<"$output" || fail "the level did not finish: $output"
+  grep -q "finished; profile saved" <<<"$output" || fail "the run did not end cleanly: $output"
+  [ -s "$scratch/data/prefs.json" ] || fail "no profile saved"
+  mv "$prefix/share/juiceyard/scenes/Level 2.json" "$scratch/Level 2.json"
+  local check status=0
+  check="$(cd "$scratch/elsewhere" && env -u JUICEYARD_ASSETS "$prefix/bin/juiceyard" --check-scenes 2>&1)" || status=$?
+  [ "$status" -eq 1 ] || fail "the scene check passed with an installed scene missing (exit $status): $check"
+  grep -qF "$prefix/share/juiceyard/scenes/Level 2.json" <<<"$check" || fail "the scene check read other assets: $check"
+}
