@@ -3,6 +3,7 @@
 #include <stb_image.h>
 
 #include <cstring>
+#include <fstream>
 
 #include "engine/core/Assets.hpp"
 #include "engine/core/Log.hpp"
@@ -19,6 +20,15 @@ bool StaysInsideFolder(const std::filesystem::path& relative) {
   return true;
 }
 
+// stb also reads TGA, PSD, HDR and more; a file of another format can claim a picture of
+// gigabytes in a few bytes, so sprites are PNGs only, as their names say.
+bool StartsWithPngSignature(const std::filesystem::path& file) {
+  static constexpr char kSignature[8] = {'\x89', 'P', 'N', 'G', '\r', '\n', '\x1a', '\n'};
+  char start[sizeof kSignature] = {};
+  std::ifstream in(file, std::ios::binary);
+  return in.read(start, sizeof start) && std::memcmp(start, kSignature, sizeof start) == 0;
+}
+
 }  // namespace
 
 Sprite::Sprite(std::string name, std::filesystem::path file, int width, int height)
@@ -28,6 +38,10 @@ std::shared_ptr<Sprite> Sprite::Open(std::string name, std::filesystem::path fil
   std::error_code code;
   if (!std::filesystem::is_regular_file(file, code)) {
     error = "no file " + file.string();
+    return nullptr;
+  }
+  if (!StartsWithPngSignature(file)) {
+    error = file.string() + " is not a readable image (not a PNG file)";
     return nullptr;
   }
   int width = 0, height = 0, channels = 0;

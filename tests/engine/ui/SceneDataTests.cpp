@@ -128,6 +128,11 @@ TEST_F(SceneDataTest, SpritesOpenWithTheirSizeAndDecodeLater) {
 TEST_F(SceneDataTest, BadSpriteNamesAreAssetErrors) {
   std::filesystem::create_directories(assets.path / "sprites");
   std::ofstream(assets.path / "sprites" / "broken.png") << "not a png";
+  // A TGA header claiming 134632526 x 1383333888 pixels in 17 bytes.
+  const unsigned char hugeTga[] = {0x00, 0x00, 0x02, 0x08, 0x06, 0x54, 0x4e, 0x52, 0x74,
+                                   0x00, 0x00, 0xff, 0x8d, 0x49, 0xf2, 0x60, 0x18};
+  std::ofstream(assets.path / "sprites" / "huge.png", std::ios::binary)
+      .write(reinterpret_cast<const char*>(hugeTga), sizeof hugeTga);
   struct Case {
     const char* name;
     std::initializer_list<const char*> mentions;
@@ -135,6 +140,7 @@ TEST_F(SceneDataTest, BadSpriteNamesAreAssetErrors) {
   const Case cases[] = {
       {"missing", {"unknown sprite \"missing\"", "missing.png"}},
       {"broken", {"broken", "not a readable image"}},
+      {"huge", {"huge", "not a readable image", "not a PNG"}},
       {"../escape", {"escape", "inside the sprites folder"}},
   };
   for (const Case& c : cases) {
