@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/data/JsonFile.hpp"
+#include "engine/data/SceneList.hpp"
 
 namespace engine {
 
@@ -30,6 +31,11 @@ SceneDocument SceneDocument::Load(const std::filesystem::path& assetsRoot, std::
   document.assetsRoot_ = assetsRoot;
   document.sceneName_ = std::string(sceneName);
   document.file_ = (assetsRoot / "scenes" / (document.sceneName_ + ".json")).generic_string();
+  if (!SceneList::IsSceneName(sceneName)) {
+    document.errors_.push_back("\"" + document.sceneName_ + "\" is not a scene name; no file outside " +
+                               (assetsRoot / "scenes").generic_string() + " is read");
+    return document;
+  }
   Json text;
   std::string error;
   if (!ReadJsonFile(assetsRoot / "scenes" / (document.sceneName_ + ".json"), document.file_, text, error)) {

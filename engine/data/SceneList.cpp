@@ -20,6 +20,11 @@ bool SceneList::Load(const std::filesystem::path& file, std::string& error) {
       error = shown + ": scenes[" + std::to_string(names.size()) + "]: expected a scene name, got " + entry.dump();
       return false;
     }
+    if (!IsSceneName(entry.get_ref<const std::string&>())) {
+      error = shown + ": scenes[" + std::to_string(names.size()) + "]: \"" + entry.get<std::string>() + "\"" +
+              " is not a scene name (a file name in the scenes folder, without a folder)";
+      return false;
+    }
     if (std::find(names.begin(), names.end(), entry.get<std::string>()) != names.end()) {
       error = shown + ": scene \"" + entry.get<std::string>() + "\" is listed twice";
       return false;
@@ -28,6 +33,10 @@ bool SceneList::Load(const std::filesystem::path& file, std::string& error) {
   }
   names_ = std::move(names);
   return true;
+}
+
+bool SceneList::IsSceneName(std::string_view name) {
+  return !name.empty() && name != "." && name != ".." && name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
 }
 
 int SceneList::IndexOf(std::string_view name) const {

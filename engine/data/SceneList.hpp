@@ -25,6 +25,10 @@ class SceneList {
   bool Contains(std::string_view name) const { return IndexOf(name) >= 0; }
   const std::vector<std::string>& names() const { return names_; }
 
+  // Whether a name keeps <scenes>/<name>.json inside the scenes folder: not empty, no path
+  // separator (so not absolute), not "." or "..".
+  static bool IsSceneName(std::string_view name);
+
  private:
   std::vector<std::string> names_;
 };

@@ -162,6 +162,23 @@ TEST_F(RunTest, ShippedScenesPassTheCheckAndABrokenCopyFailsNamingTheProblem) {
   EXPECT_NE(bad.output.find("GameManagr"), std::string::npos) << bad.output;
 }
 
+// What --check-scenes passes, the game starts with; what it refuses, the game refuses too.
+TEST_F(RunTest, TheSceneCheckAndTheStartAgreeOnTheBuildList) {
+  const fs::path assets = CopyAssets();
+  fs::create_directories(data);
+  const std::string stored = R"({"Brixo_Profile_1": "{\"level\":2,\"dollars\":5}"})";
+  std::ofstream(data / "prefs.json") << stored;
+  for (const char* list : {R"({"scenes": ["Intro", "/etc/passwd"]})", R"({"scenes": ["Intro", "../prefabs/Crate"]})"}) {
+    std::ofstream(assets / "scenes" / "build.json", std::ios::trunc) << list;
+    const Result check = RunGame("--check-scenes --assets " + Quote(assets.string()));
+    EXPECT_EQ(check.exitCode, 1) << list << "\n" << check.output;
+    EXPECT_NE(check.output.find("build.json"), std::string::npos) << check.output;
+    const Result run = RunGame("--headless --frames 30 --data-dir " + Quote(data.string()) + " --assets " + Quote(assets.string()));
+    EXPECT_EQ(run.exitCode, 1) << list << "\n" << run.output;
+    EXPECT_EQ(ReadFile(data / "prefs.json"), stored);
+  }
+}
+
 TEST_F(RunTest, ABrokenLevelStopsTheRunAndLeavesTheProfileExactlyAsItWas) {
   const fs::path broken = CopyAssets();
   std::string level = ReadFile(broken / "scenes" / "Level 1.json");

@@ -69,6 +69,11 @@ TEST_F(Scenes, TheBuildListGivesPositionsAndNames) {
       {R"({"scenes": ["Intro", "Intro"]})", "scene \"Intro\" is listed twice"},
       {R"({"levels": []})", "expected {\"scenes\""},
       {R"({"scenes": [)", "build.json:1:13: malformed JSON"},
+      // Names that would read a file outside the scenes folder.
+      {R"({"scenes": ["Intro", "/etc/passwd"]})", "scenes[1]: \"/etc/passwd\" is not a scene name"},
+      {R"({"scenes": ["Intro", "../prefabs/Crate"]})", "scenes[1]: \"../prefabs/Crate\" is not a scene name"},
+      {R"({"scenes": ["Intro", ".."]})", "scenes[1]: \"..\" is not a scene name"},
+      {R"({"scenes": ["Intro", "Levels\\One"]})", "scenes[1]: \"Levels\\One\" is not a scene name"},
   };
   for (const auto& [text, expected] : bad) {
     WriteFile("scenes/build.json", text);
@@ -191,6 +196,16 @@ TEST_F(Scenes, AFailedBackgroundLoadReportsAndKeepsTheScene) {
   auto unlisted = scenes.LoadAsync("Unlisted");
   EXPECT_TRUE(unlisted->isDone());
   EXPECT_TRUE(unlisted->failed());
+}
+
+// A scene named outside the build list's rules is never read, wherever the name comes from.
+TEST_F(Scenes, ASceneNameThatWouldLeaveTheScenesFolderIsNotRead) {
+  WriteFile("outside.json", R"({"objects": []})");
+  for (const char* name : {"../outside", "/etc/passwd", ".."}) {
+    const SceneDocument document = SceneDocument::Load(root, name);
+    ASSERT_FALSE(document.ok()) << name;
+    EXPECT_THAT(document.errors()[0], HasSubstr("is not a scene name")) << name;
+  }
 }
 
 TEST_F(Scenes, CheckAllScenesStopsAtTheFirstBadOne) {
