@@ -15,6 +15,7 @@
 #include "engine/core/Random.hpp"
 #include "engine/data/SceneCheck.hpp"
 #include "engine/data/SceneDump.hpp"
+#include "engine/data/SceneList.hpp"
 #include "engine/input/InputRecorder.hpp"
 #include "engine/input/InputScript.hpp"
 #include "engine/ui/OverlayDump.hpp"
@@ -154,7 +155,7 @@ int RunGame(const Options& options) {
   services.scenes.SetFinishLoadsNextFrame(headless);
   Narrator narrator(services);
   const std::unique_ptr<bot::AutoPlayer> autoPlayer = MakeAutoPlayer(options, services, narrator, headless);
-  if (!services.scenes.Load("Intro", &failure)) {
+  if (!services.scenes.Load(engine::SceneList::kStartScene, &failure)) {
     engine::LogError(failure);
     return 1;
   }

@@ -20,6 +20,11 @@ bool CheckAllScenes(World& scratchWorld, const std::filesystem::path& assetsRoot
     report += listFile.generic_string() + ": the build lists no scenes\n";
     return false;
   }
+  if (!list.Contains(SceneList::kStartScene)) {
+    report += listFile.generic_string() + ": the start scene \"" + std::string(SceneList::kStartScene) +
+              "\" is not in the list; the game begins with it\n";
+    return false;
+  }
   SceneBuilder builder(scratchWorld);
   for (const std::string& name : list.names()) {
     const SceneDocument document = SceneDocument::Load(assetsRoot, name);

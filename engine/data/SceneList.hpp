@@ -10,6 +10,9 @@ namespace engine {
 
 class SceneList {
  public:
+  // The scene the game begins with; a list without it cannot start a game.
+  static constexpr std::string_view kStartScene = "Intro";
+
   SceneList() = default;
   explicit SceneList(std::vector<std::string> names) : names_(std::move(names)) {}
 

@@ -168,7 +168,8 @@ TEST_F(RunTest, TheSceneCheckAndTheStartAgreeOnTheBuildList) {
   fs::create_directories(data);
   const std::string stored = R"({"Brixo_Profile_1": "{\"level\":2,\"dollars\":5}"})";
   std::ofstream(data / "prefs.json") << stored;
-  for (const char* list : {R"({"scenes": ["Intro", "/etc/passwd"]})", R"({"scenes": ["Intro", "../prefabs/Crate"]})"}) {
+  for (const char* list : {R"({"scenes": ["Level 1", "Level 2"]})", R"({"scenes": ["Intro", "/etc/passwd"]})",
+                           R"({"scenes": ["Intro", "../prefabs/Crate"]})"}) {
     std::ofstream(assets / "scenes" / "build.json", std::ios::trunc) << list;
     const Result check = RunGame("--check-scenes --assets " + Quote(assets.string()));
     EXPECT_EQ(check.exitCode, 1) << list << "\n" << check.output;

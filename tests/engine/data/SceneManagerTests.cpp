@@ -208,6 +208,16 @@ TEST_F(Scenes, ASceneNameThatWouldLeaveTheScenesFolderIsNotRead) {
   }
 }
 
+// The game begins with the start scene, so a list without it fails the check as it fails the start.
+TEST_F(Scenes, CheckAllScenesNeedsTheStartScene) {
+  WriteBuildList({"Level 1", "Level 2"});
+  World scratch;
+  AddTestMeshLoader(scratch);
+  std::string report;
+  EXPECT_FALSE(CheckAllScenes(scratch, root, report));
+  EXPECT_THAT(report, HasSubstr("build.json: the start scene \"Intro\" is not in the list"));
+}
+
 TEST_F(Scenes, CheckAllScenesStopsAtTheFirstBadOne) {
   WriteBuildList({"Intro", "Level 2", "Level 1"});
   World scratch;
