@@ -1,8 +1,11 @@
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <cmath>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -177,6 +180,43 @@ TEST_F(StreamedVoice, PitchReadsTheStreamFaster) {
   mixer.Play(clip, {1.0f, 2.0f, true});
   const auto out = MixFrames(20000);
   for (int k : {10, 3000, 11999, 12000, 19999}) EXPECT_NEAR(out[2 * k], once[(2 * k) % 24000], 1e-6f) << "frame " << k;
+}
+
+// SDL's dummy driver pulls from the mixer on its own thread, as a sound card would.
+class DummyAudioDriver {
+ public:
+  DummyAudioDriver() {
+    if (const char* old = std::getenv("SDL_AUDIODRIVER")) previous_ = old;
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+  }
+  ~DummyAudioDriver() {
+    if (previous_.empty()) {
+      ::unsetenv("SDL_AUDIODRIVER");
+    } else {
+      ::setenv("SDL_AUDIODRIVER", previous_.c_str(), 1);
+    }
+  }
+
+ private:
+  std::string previous_;
+};
+
+TEST(StreamedDevice, TheDeviceThreadDecodesTheClipToItsEnd) {
+  DummyAudioDriver driver;
+  World world;
+  AudioMixer mixer(world, AudioMixer::Mode::Device);
+  if (mixer.mode() != AudioMixer::Mode::Device) GTEST_SKIP() << "SDL's dummy audio driver is not available";
+  const auto clip = LoadFixture("sine_stereo_44k.ogg");
+  ASSERT_TRUE(clip);
+  const VoiceId loop = mixer.Play(clip, {0.5f, 1.0f, true});
+  const VoiceId once = mixer.Play(clip, {0.5f, 2.0f, false});
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (mixer.IsPlaying(once) && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_FALSE(mixer.IsPlaying(once));
+  EXPECT_TRUE(mixer.IsPlaying(loop));
+  mixer.StopAll();
 }
 
 TEST(OggFile, ShippedMusicIsAStreamedSixteenSecondLoop) {
