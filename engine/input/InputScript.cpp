@@ -1,5 +1,6 @@
 #include "engine/input/InputScript.hpp"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -18,6 +19,12 @@ std::string Where(const std::string& sourceName, std::size_t lineNumber) {
 }  // namespace
 
 std::optional<InputScript> InputScript::Load(const std::string& path, std::string& error) {
+  // A folder opens as a stream here and reads as nothing, which would play on with no input.
+  std::error_code code;
+  if (std::filesystem::is_directory(path, code)) {
+    error = path + ": is a folder, not an input script";
+    return std::nullopt;
+  }
   std::ifstream file(path, std::ios::binary);
   if (!file) {
     error = path + ": cannot open the input script";
@@ -25,6 +32,10 @@ std::optional<InputScript> InputScript::Load(const std::string& path, std::strin
   }
   std::ostringstream text;
   text << file.rdbuf();
+  if (file.bad()) {
+    error = path + ": cannot read the input script";
+    return std::nullopt;
+  }
   return Parse(text.str(), path, error);
 }
 

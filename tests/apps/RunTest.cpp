@@ -283,4 +283,16 @@ TEST_F(WalkScript, ABadScriptLineStopsTheRunNamingTheLineAndLeavesTheProfile) {
   EXPECT_EQ(ReadFile(data / "prefs.json"), stored);
 }
 
+TEST_F(WalkScript, AScriptThatIsAFolderStopsTheRunAndLeavesTheProfile) {
+  fs::create_directories(data);
+  const std::string stored = R"({"Brixo_Profile_1": "{\"level\":1,\"dollars\":5}"})";
+  std::ofstream(data / "prefs.json") << stored;
+  const fs::path folder = root / "scripts";
+  fs::create_directories(folder);
+  const Result run = RunGame(Common() + " --input-script " + Quote(folder.string()) + " --frames 60");
+  EXPECT_EQ(run.exitCode, 1) << run.output;
+  EXPECT_NE(run.output.find(folder.string()), std::string::npos) << run.output;
+  EXPECT_EQ(ReadFile(data / "prefs.json"), stored);
+}
+
 }  // namespace

@@ -112,6 +112,17 @@ TEST(InputScript, LoadReadsAFileAndNamesAMissingOne) {
   EXPECT_NE(error.find("cannot open"), std::string::npos);
 }
 
+// A folder opens as a stream on Linux and reads as nothing; it is no script, as a missing file is not.
+TEST(InputScript, AFolderIsNotAScript) {
+  const auto folder = test::ScratchFile("script-folder");
+  std::filesystem::create_directories(folder);
+  std::string error;
+  EXPECT_FALSE(InputScript::Load(folder.string(), error));
+  EXPECT_NE(error.find(folder.string()), std::string::npos) << error;
+  EXPECT_NE(error.find("is a folder"), std::string::npos) << error;
+  std::filesystem::remove_all(folder);
+}
+
 // Records what the frame's physics steps and onFrame hooks saw.
 class Watcher : public Component {
  public:
