@@ -6,6 +6,11 @@
 #include <csignal>
 #include <cstdio>
 #include <fstream>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include <functional>
+#endif
 
 #include "GameServices.hpp"
 #include "Narrator.hpp"
@@ -110,6 +115,30 @@ void SaveOnExit(GameServices& services) {
   services.preferences.Flush();
 }
 
+#ifdef __EMSCRIPTEN__
+struct BrowserRun {
+  std::function<bool()> frame;
+  std::function<int()> finish;
+};
+
+void RunBrowserFrame(void* state) {
+  BrowserRun& run = *static_cast<BrowserRun*>(state);
+  if (run.frame()) return;
+  emscripten_cancel_main_loop();
+  const int status = run.finish();
+  // The page learns that the run is over (and its profile saved) from this.
+  EM_ASM({ if (Module.onRunEnded) Module.onRunEnded($0); }, status);
+}
+
+// Hands the frames to the browser's display callback and unwinds without running anything after.
+[[noreturn]] void RunBrowserFrames(std::function<bool()> frame, std::function<int()> finish) {
+  static BrowserRun run;
+  run = {std::move(frame), std::move(finish)};
+  emscripten_set_main_loop_arg(RunBrowserFrame, &run, 0, true);
+  __builtin_unreachable();
+}
+#endif
+
 }  // namespace
 
 int RunCheckScenes(const Options& options) {
@@ -161,33 +190,48 @@ int RunGame(const Options& options) {
   }
 
   const std::int64_t budget = FrameBudget(options, headless);
-  for (std::int64_t frame = 0; budget < 0 || frame < budget; ++frame) {
-    if (stopRequested || services.world.quitRequested()) break;
+  std::int64_t frame = 0;
+  // One frame of the run; false once the run is over.
+  const auto runFrame = [&]() -> bool {
+    if (budget >= 0 && frame >= budget) return false;
+    if (stopRequested || services.world.quitRequested()) return false;
     if (autoPlayer) autoPlayer->BeforeFrame();
     if (window) {
-      if (!window->RunFrame(services)) break;
+      if (!window->RunFrame(services)) return false;
       if (frame == 0) window->ReportFirstFrame(launchTime);
     } else {
       services.world.Advance(kHeadlessFrameStep);
     }
     narrator.AfterFrame();
+    ++frame;
+    return true;
+  };
+  // What the run does once over: report, save, say so.
+  const auto finishRun = [&]() -> int {
+    if (!failure.empty()) {
+      // A broken scene: leave the stored profile exactly as it was.
+      engine::LogError(failure);
+      return 1;
+    }
+    const bool dumped = !options.dumpScene || WriteDump(services, *options.dumpScene);
+    if (window && options.screenshot) window->SaveScreenshot(*options.screenshot);
+    // The level ends with the run: what it still owes the player (bills on their way to the
+    // backpack) is paid before the last save.
+    services.world.DestroySceneObjects();
+    SaveOnExit(services);
+    services.input.CloseRecorder();
+    if (window) window->ReportFrameTimes();
+    narrator.Say(stopRequested ? "stopped; profile saved" : "finished; profile saved");
+    return dumped ? 0 : 1;
+  };
+#ifdef __EMSCRIPTEN__
+  // The browser calls back once per display frame; this never returns, and the run's locals
+  // stay where they are.
+  RunBrowserFrames(runFrame, finishRun);
+#endif
+  while (runFrame()) {
   }
-
-  if (!failure.empty()) {
-    // A broken scene: leave the stored profile exactly as it was.
-    engine::LogError(failure);
-    return 1;
-  }
-  const bool dumped = !options.dumpScene || WriteDump(services, *options.dumpScene);
-  if (window && options.screenshot) window->SaveScreenshot(*options.screenshot);
-  // The level ends with the run: what it still owes the player (bills on their way to the
-  // backpack) is paid before the last save.
-  services.world.DestroySceneObjects();
-  SaveOnExit(services);
-  services.input.CloseRecorder();
-  if (window) window->ReportFrameTimes();
-  narrator.Say(stopRequested ? "stopped; profile saved" : "finished; profile saved");
-  return dumped ? 0 : 1;
+  return finishRun();
 }
 
 }  // namespace juiceyard

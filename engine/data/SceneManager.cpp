@@ -62,7 +62,14 @@ std::shared_ptr<SceneLoadOperation> SceneManager::LoadAsync(std::string_view nam
     operation->MarkParsed();
     return document;
   };
+#ifdef __EMSCRIPTEN__
+  // The browser build has no threads: the parse runs now and the world is built next frame as usual.
+  std::packaged_task<SceneDocument()> task(std::move(parse));
+  pending_.push_back({operation, task.get_future()});
+  task();
+#else
   pending_.push_back({operation, std::async(std::launch::async, std::move(parse))});
+#endif
   return operation;
 }
 

@@ -4,9 +4,31 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/platform/DurableFile.hpp"
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/BrowserStorage.hpp"
+#endif
 
 namespace engine {
 
+#ifdef __EMSCRIPTEN__
+// The browser build has no threads: each snapshot is written (to memory) as it is submitted and
+// copied into the browser's storage.
+BackgroundFileWriter::BackgroundFileWriter(std::filesystem::path file) : file(std::move(file)) {}
+
+BackgroundFileWriter::~BackgroundFileWriter() = default;
+
+void BackgroundFileWriter::Submit(std::string bytes) {
+  if (hasSubmitted && !failing && bytes == lastSubmitted) return;
+  lastSubmitted = bytes;
+  hasSubmitted = true;
+  WriteSnapshot(bytes);
+  if (!failing) KeepInBrowserStorage(file);
+}
+
+void BackgroundFileWriter::Flush() {}
+
+void BackgroundFileWriter::RunWriter() {}
+#else
 BackgroundFileWriter::BackgroundFileWriter(std::filesystem::path file)
     : file(std::move(file)), writer([this] { RunWriter(); }) {}
 
@@ -52,6 +74,7 @@ void BackgroundFileWriter::RunWriter() {
     written.notify_all();
   }
 }
+#endif
 
 // Runs on the writer thread. Warns once per streak of failures so a full disk does not flood the log.
 void BackgroundFileWriter::WriteSnapshot(const std::string& bytes) {

@@ -9,6 +9,9 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/platform/DataFolder.hpp"
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/BrowserStorage.hpp"
+#endif
 
 namespace engine {
 namespace {
@@ -122,6 +125,10 @@ void PreferenceStore::SetAsideUnreadable(const std::string& reason) {
                code.message() + "), so preferences will not be saved this run");
     return;
   }
+#ifdef __EMSCRIPTEN__
+  KeepInBrowserStorage(aside);
+  KeepInBrowserStorage(file);
+#endif
   LogWarning("preferences file '" + file.string() + "' is unreadable: " + reason + "; moved it to '" +
              aside.string() + "' and starting with empty preferences");
 }
@@ -133,6 +140,9 @@ std::filesystem::path PreferenceStore::KeepCopyAside() {
   if (!std::filesystem::exists(file, code)) return {};
   const std::filesystem::path aside = FreeCorruptName(file);
   std::filesystem::copy_file(file, aside, code);
+#ifdef __EMSCRIPTEN__
+  if (!code) KeepInBrowserStorage(aside);
+#endif
   return code ? std::filesystem::path{} : aside;
 }
 

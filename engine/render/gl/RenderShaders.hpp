@@ -1,11 +1,29 @@
 #pragma once
-// GLSL 3.30 sources of the renderer's passes. Attribute locations match GpuMeshCache.
+// Sources of the renderer's passes, after kVersionLine: GLSL 3.30 on the desktop, GLSL ES 3.00
+// in the browser. Attribute locations match GpuMeshCache.
 namespace engine::shaders {
+
+// Records the shadow and particle passes read by index: a buffer texture on the desktop; WebGL2
+// has none, so there they are rows of kRecordRowTexels texels in a 2D float texture.
+inline constexpr int kRecordRowTexels = 1024;
+#ifdef __EMSCRIPTEN__
+inline constexpr const char* kVersionLine = R"(#version 300 es
+precision highp float;
+precision highp int;
+precision highp sampler2D;
+#define TexelRecords sampler2D
+#define FetchRecord(records, index) texelFetch(records, ivec2((index) % 1024, (index) / 1024), 0)
+)";
+#else
+inline constexpr const char* kVersionLine = R"(#version 330 core
+#define TexelRecords samplerBuffer
+#define FetchRecord(records, index) texelFetch(records, index)
+)";
+#endif
 
 // Sky, drawn after the opaque pass at the far plane so only uncovered pixels pay for it. The
 // homogeneous far point is linear across the screen, so it is interpolated, not recomputed.
-inline constexpr const char* kSkyVertex = R"(#version 330 core
-uniform mat4 uInverseViewProjection;
+inline constexpr const char* kSkyVertex = R"(uniform mat4 uInverseViewProjection;
 out vec4 vFar;
 void main() {
   vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
@@ -15,8 +33,7 @@ void main() {
 )";
 
 // The clear colour overhead, paler towards the horizon.
-inline constexpr const char* kSkyFragment = R"(#version 330 core
-in vec4 vFar;
+inline constexpr const char* kSkyFragment = R"(in vec4 vFar;
 uniform vec3 uCameraPosition;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
@@ -28,8 +45,7 @@ void main() {
 }
 )";
 
-inline constexpr const char* kLitVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
+inline constexpr const char* kLitVertex = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec4 iModel0;
 layout(location = 4) in vec4 iModel1;
@@ -55,8 +71,7 @@ void main() {
 // viewer, so any scaling is right and shared corners need no normal of their own. One sun, an
 // ambient lifted by a sky-and-ground hemisphere, distance fog into the horizon. Opaque surfaces
 // write alpha 0: the shadow pass gathers its darkness there.
-inline constexpr const char* kLitFragment = R"(#version 330 core
-in vec3 vWorld;
+inline constexpr const char* kLitFragment = R"(in vec3 vWorld;
 in vec4 vColor;
 in vec4 vEmission;
 uniform vec3 uLightDirection;
@@ -88,8 +103,7 @@ void main() {
 // Blob shadows: flat discs on the ground; only their darkness goes into the alpha channel, the
 // darkest wins where they overlap. Discs come from a buffer texture (two texels each) and are
 // drawn as one plain draw of six corners per disc: software GL pays per instance, not per vertex.
-inline constexpr const char* kShadowVertex = R"(#version 330 core
-uniform samplerBuffer uDiscs;
+inline constexpr const char* kShadowVertex = R"(uniform TexelRecords uDiscs;
 uniform mat4 uViewProjection;
 out vec2 vCorner;
 out float vStrength;
@@ -97,8 +111,8 @@ const vec2 kCorners[6] = vec2[](vec2(-1, -1), vec2(1, -1), vec2(-1, 1), vec2(-1,
 void main() {
   int disc = gl_VertexID / 6;
   vec2 corner = kCorners[gl_VertexID % 6];
-  vec4 centerStrength = texelFetch(uDiscs, disc * 2);
-  vec2 radii = texelFetch(uDiscs, disc * 2 + 1).xy;
+  vec4 centerStrength = FetchRecord(uDiscs, disc * 2);
+  vec2 radii = FetchRecord(uDiscs, disc * 2 + 1).xy;
   vCorner = corner;
   vStrength = centerStrength.w;
   vec3 world = centerStrength.xyz + vec3(corner.x * radii.x, 0.015, corner.y * radii.y);
@@ -106,8 +120,7 @@ void main() {
 }
 )";
 
-inline constexpr const char* kShadowFragment = R"(#version 330 core
-in vec2 vCorner;
+inline constexpr const char* kShadowFragment = R"(in vec2 vCorner;
 in float vStrength;
 out vec4 fragColor;
 void main() {
@@ -119,15 +132,13 @@ void main() {
 
 // The same discs again darken the frame by the gathered alpha towards a cool shadow colour and
 // zero it, so where discs overlap the second one finds nothing left to apply.
-inline constexpr const char* kShadowApplyFragment = R"(#version 330 core
-uniform vec3 uShadowColor;
+inline constexpr const char* kShadowApplyFragment = R"(uniform vec3 uShadowColor;
 out vec4 fragColor;
 void main() { fragColor = vec4(uShadowColor, 0.0); }
 )";
 
 // Particles: camera-facing round discs, a little darker at the rim; fed like the shadows.
-inline constexpr const char* kParticleVertex = R"(#version 330 core
-uniform samplerBuffer uParticles;
+inline constexpr const char* kParticleVertex = R"(uniform TexelRecords uParticles;
 uniform mat4 uViewProjection;
 uniform vec3 uCameraRight;
 uniform vec3 uCameraUp;
@@ -137,16 +148,15 @@ const vec2 kCorners[6] = vec2[](vec2(-1, -1), vec2(1, -1), vec2(-1, 1), vec2(-1,
 void main() {
   int particle = gl_VertexID / 6;
   vec2 corner = kCorners[gl_VertexID % 6];
-  vec4 positionSize = texelFetch(uParticles, particle * 2);
+  vec4 positionSize = FetchRecord(uParticles, particle * 2);
   vCorner = corner;
-  vColor = texelFetch(uParticles, particle * 2 + 1);
+  vColor = FetchRecord(uParticles, particle * 2 + 1);
   vec3 world = positionSize.xyz + (uCameraRight * corner.x + uCameraUp * corner.y) * (positionSize.w * 0.5);
   gl_Position = uViewProjection * vec4(world, 1.0);
 }
 )";
 
-inline constexpr const char* kParticleFragment = R"(#version 330 core
-in vec2 vCorner;
+inline constexpr const char* kParticleFragment = R"(in vec2 vCorner;
 in vec4 vColor;
 out vec4 fragColor;
 void main() {

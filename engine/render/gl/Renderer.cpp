@@ -28,6 +28,38 @@ constexpr float kFogStart = 0.55f;  // of the far clip distance
 
 Vec3 HorizonOf(const Color& sky) { return glm::mix(Vec3(sky), Vec3(1.0f), 0.5f); }
 
+#ifdef __EMSCRIPTEN__
+// WebGL2 has no buffer textures: the records are rows of a 2D float texture (kRecordRowTexels
+// wide), re-specified each frame; the buffer stays unused.
+void MakeTexelBuffer(GLuint& buffer, GLuint& texture) {
+  glGenBuffers(1, &buffer);
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+void BindTexels(GLuint texture, GLint samplerLocation) {
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glUniform1i(samplerLocation, 0);
+}
+
+template <class T>
+void Stream(GLuint, GLuint texture, const std::vector<T>& records) {
+  const auto texels = static_cast<GLsizei>(records.size() * sizeof(T) / sizeof(Vec4));
+  if (texels == 0) return;
+  const GLsizei width = std::min<GLsizei>(texels, shaders::kRecordRowTexels);
+  const GLsizei fullRows = texels / width;
+  const GLsizei rest = texels % width;
+  const auto* floats = reinterpret_cast<const float*>(records.data());
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, width, fullRows + (rest ? 1 : 0), 0, GL_RGBA, GL_FLOAT, nullptr);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, fullRows, GL_RGBA, GL_FLOAT, floats);
+  if (rest) glTexSubImage2D(GL_TEXTURE_2D, 0, 0, fullRows, rest, 1, GL_RGBA, GL_FLOAT, floats + 4 * width * fullRows);
+}
+#else
 // A buffer of vec4 texels the shadow and particle passes read by index.
 void MakeTexelBuffer(GLuint& buffer, GLuint& texture) {
   glGenBuffers(1, &buffer);
@@ -46,10 +78,11 @@ void BindTexels(GLuint texture, GLint samplerLocation) {
 }
 
 template <class T>
-void Stream(GLuint buffer, const std::vector<T>& records) {
+void Stream(GLuint buffer, GLuint, const std::vector<T>& records) {
   glBindBuffer(GL_TEXTURE_BUFFER, buffer);
   glBufferData(GL_TEXTURE_BUFFER, static_cast<GLsizeiptr>(records.size() * sizeof(T)), records.data(), GL_STREAM_DRAW);
 }
+#endif
 }  // namespace
 
 Renderer::Renderer() = default;
@@ -250,7 +283,7 @@ void Renderer::DrawShadows(const DrawList& list) {
     shadowTexels_.emplace_back(blob.center, blob.strength);
     shadowTexels_.emplace_back(blob.radii, 0.0f, 0.0f);
   }
-  Stream(shadowBuffer_, shadowTexels_);
+  Stream(shadowBuffer_, shadowTexture_, shadowTexels_);
   const auto corners = static_cast<GLsizei>(list.shadows().size() * 6);
   shadow_->Use();
   ShaderProgram::Set(shadow_->Uniform("uViewProjection"), list.view().viewProjection);
@@ -288,7 +321,7 @@ void Renderer::DrawShadows(const DrawList& list) {
 
 void Renderer::DrawParticles(const DrawList& list) {
   if (list.particles().empty()) return;
-  Stream(particleBuffer_, list.particles());
+  Stream(particleBuffer_, particleTexture_, list.particles());
   particle_->Use();
   ShaderProgram::Set(particle_->Uniform("uViewProjection"), list.view().viewProjection);
   ShaderProgram::Set(particle_->Uniform("uCameraRight"), list.view().right);

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "engine/render/gl/RenderShaders.hpp"
+
 namespace engine {
 
 namespace {
@@ -17,7 +19,8 @@ std::string InfoLog(GLuint object, bool isProgram) {
 
 GLuint Compile(GLenum stage, const char* source, const std::string& label, std::string& error) {
   GLuint shader = glCreateShader(stage);
-  glShaderSource(shader, 1, &source, nullptr);
+  const char* parts[] = {shaders::kVersionLine, source};
+  glShaderSource(shader, 2, parts, nullptr);
   glCompileShader(shader);
   GLint ok = GL_FALSE;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);

@@ -6,7 +6,9 @@
 namespace engine {
 
 namespace {
+#ifndef __EMSCRIPTEN__
 constexpr int kRequiredGlVersion = 33;
+#endif
 
 std::string SdlError() {
   const char* text = SDL_GetError();
@@ -29,10 +31,17 @@ bool IsUnrequestedOffscreenDriver() {
 
 void RequestCoreContext() {
   SDL_GL_ResetAttributes();
+#ifdef __EMSCRIPTEN__
+  // The browser's WebGL2 is OpenGL ES 3.0.
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+#endif
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   // The frame is drawn off-screen; the window only shows it, so it needs no alpha.
@@ -69,12 +78,17 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::stri
   }
   window->context_ = context;
   SDL_GL_MakeCurrent(sdlWindow, context);
+#ifdef __EMSCRIPTEN__
+  // SDL gave a WebGL2 context or none at all.
+  window->glDescription_ = GlString(GL_VERSION) + " on " + GlString(GL_RENDERER);
+#else
   const int version = epoxy_gl_version();
   window->glDescription_ = "OpenGL " + GlString(GL_VERSION) + " on " + GlString(GL_RENDERER);
   if (version < kRequiredGlVersion || epoxy_is_desktop_gl() == 0) {
     error = "OpenGL 3.3 core is needed, this display offers " + window->glDescription_;
     return nullptr;
   }
+#endif
   // Late swap tearing where the driver has it, else plain vsync.
   if (settings.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
   if (!settings.vsync) SDL_GL_SetSwapInterval(0);

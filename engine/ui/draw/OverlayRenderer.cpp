@@ -83,7 +83,12 @@ std::unique_ptr<OverlayRenderer> OverlayRenderer::Create(void* sdlWindow, void* 
   ImGui::StyleColorsDark();
   state->fonts.Load(fontPath);
   state->platformReady = ImGui_ImplSDL2_InitForOpenGL(static_cast<SDL_Window*>(sdlWindow), glContext);
-  state->rendererReady = state->platformReady && ImGui_ImplOpenGL3_Init("#version 330 core");
+#ifdef __EMSCRIPTEN__
+  constexpr const char* kGlslVersion = "#version 300 es";  // WebGL2
+#else
+  constexpr const char* kGlslVersion = "#version 330 core";
+#endif
+  state->rendererReady = state->platformReady && ImGui_ImplOpenGL3_Init(kGlslVersion);
   if (!state->rendererReady) {
     error = state->platformReady ? "ImGui cannot use this GL context (OpenGL 3.3 core is needed)"
                                  : "ImGui cannot use this SDL window";
