@@ -109,10 +109,12 @@ std::unique_ptr<bot::AutoPlayer> MakeAutoPlayer(const Options& options, GameServ
                                            [&narrator](const std::string& line) { narrator.Say(line); });
 }
 
-// The end of an orderly run: the save that would otherwise wait for the next second.
-void SaveOnExit(GameServices& services) {
+// The end of an orderly run: the save that would otherwise wait for the next second; false
+// when it did not reach the disk (the warning has said why).
+bool SaveOnExit(GameServices& services) {
   if (game::Profile::HasInstance() && game::SettingsManager::IsSaving(services.world)) game::Profile::instance().Save();
   services.preferences.Flush();
+  return services.preferences.IsSavedToDisk();
 }
 
 #ifdef __EMSCRIPTEN__
@@ -218,10 +220,10 @@ int RunGame(const Options& options) {
     // The level ends with the run: what it still owes the player (bills on their way to the
     // backpack) is paid before the last save.
     services.world.DestroySceneObjects();
-    SaveOnExit(services);
+    const bool saved = SaveOnExit(services);
     services.input.CloseRecorder();
     if (window) window->ReportFrameTimes();
-    narrator.Say(stopRequested ? "stopped; profile saved" : "finished; profile saved");
+    narrator.Say(std::string(stopRequested ? "stopped" : "finished") + (saved ? "; profile saved" : "; profile not saved"));
     return dumped ? 0 : 1;
   };
 #ifdef __EMSCRIPTEN__

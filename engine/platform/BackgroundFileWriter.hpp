@@ -29,6 +29,11 @@ class BackgroundFileWriter {
 
   // Queries
   const std::filesystem::path& FilePath() const { return file; }
+  // Whether the newest write failed (a full disk, say): the file holds an older snapshot.
+  bool IsFailing() const {
+    std::lock_guard lock(mutex);
+    return failing;
+  }
 
  private:
   void RunWriter();
@@ -40,7 +45,7 @@ class BackgroundFileWriter {
   bool hasSubmitted = false;
 
   // Shared with the writer thread, guarded by mutex.
-  std::mutex mutex;
+  mutable std::mutex mutex;
   std::condition_variable wake;
   std::condition_variable written;
   std::optional<std::string> pending;

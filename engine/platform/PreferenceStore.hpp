@@ -41,6 +41,9 @@ class PreferenceStore {
   void Save();
   // Blocks until everything saved so far is on disk, or its failure has been reported.
   void Flush();
+  // Whether the file holds the newest flushed save: false after a failed write, or when an
+  // unreadable file could not be moved aside and saving is off.
+  bool IsSavedToDisk() const { return canSave && !writer.IsFailing(); }
   // How many times Save() has been called; lets the app report saves without a log in game code.
   int saveCount() const { return saveCount_; }
 

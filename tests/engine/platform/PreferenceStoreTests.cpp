@@ -205,6 +205,31 @@ TEST(PreferenceStore, FailedWritesWarnOncePerStreakAndKeepThePreviousFile) {
   std::filesystem::remove(blocker);
 }
 
+// The game tells the player at exit whether the profile reached the disk; a failed write must not read as saved.
+TEST(PreferenceStore, SavedToDiskTellsWhetherTheFileHoldsTheNewestSave) {
+  TempFolder temp;
+  PreferenceStore store(temp.path);
+  const std::filesystem::path blocker = DurableTempPath(store.FilePath());
+  store.SetString("Money", "1");
+  store.Save();
+  store.Flush();
+  EXPECT_TRUE(store.IsSavedToDisk());
+  LogCapture log;
+
+  std::filesystem::create_directory(blocker);
+  store.SetString("Money", "2");
+  store.Save();
+  store.Flush();
+  EXPECT_FALSE(store.IsSavedToDisk());
+  EXPECT_EQ(ReadJson(store.FilePath()), (nlohmann::json{{"Money", "1"}}));
+
+  std::filesystem::remove(blocker);
+  store.Save();
+  store.Flush();
+  EXPECT_TRUE(store.IsSavedToDisk());
+  EXPECT_EQ(ReadJson(store.FilePath()), (nlohmann::json{{"Money", "2"}}));
+}
+
 TEST(PreferenceStore, ReadOnlyFolderWarnsAndKeepsThePreviousFile) {
   TempFolder temp;
   PreferenceStore store(temp.path);
