@@ -24,10 +24,13 @@ void Fruit::Describe(engine::TypeBuilder<Fruit>& type) {
   type.Operation("Drop", &Fruit::Drop);
 }
 
+// A hanging fruit touches nothing (it sits inside its bush's own solid), so its collider is on
+// only while it lies loose: no trigger around the bush has to test it every step.
 void Fruit::onBegin() {
   parent = engine::Handle<engine::Object>(object().parent());
   startPosition = transform().position();
   startRotation = transform().rotation();
+  if (collider) collider->SetEnabled(false);
 }
 
 // ---- Flight ---------------------------------------------------------------------------------
@@ -84,6 +87,7 @@ void Fruit::onContact(const engine::Contact& contact) {
 
 void Fruit::Drop() {
   canMoveToPlayer = true;
+  if (collider) collider->SetEnabled(true);
   if (rigidbody) rigidbody->SetKinematic(false);
   object().SetParent(nullptr, true);
 }
@@ -104,7 +108,6 @@ void Fruit::Respawn() {
 engine::Sequence Fruit::OnRespawn() {
   co_await engine::WaitForSeconds{kRespawnSeconds};
   if (renderer) renderer->SetActive(true);
-  if (collider) collider->SetEnabled(true);
   transform().SetPositionAndRotation(startPosition, startRotation);
   object().SetParent(parent.get(), true);
 }

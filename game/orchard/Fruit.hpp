@@ -1,7 +1,7 @@
 #pragma once
 // A fruit on a bush. Struck, it falls; once the avatar's backpack comes within reach it flies
 // there on its own, is stored and vanishes; 20 s later it hangs again where it began. So a bush is
-// never used up: hanging -> loose -> waiting -> hanging.
+// never used up: hanging -> loose -> waiting -> hanging. Only a loose fruit has its collider on.
 #include "engine/core/Component.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/core/Sequence.hpp"

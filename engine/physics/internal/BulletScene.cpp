@@ -151,8 +151,11 @@ void BulletScene::BuildBody(ObjectEntry& entry, const btTransform& placement) {
   }
   world_->addRigidBody(&body, group, mask);
   if (kinematic) {
-    // Kept awake so Bullet derives its velocity from each move and wakes what it touches.
-    body.setActivationState(DISABLE_DEACTIVATION);
+    // Awake while it moves, so Bullet derives its velocity from each move and wakes what it
+    // touches. Bullet never puts a kinematic body to sleep by itself: Simulate does.
+    body.setActivationState(ACTIVE_TAG);
+    entry.movedThisStep = true;
+    AddKinematic(entry);
   } else {
     AddDynamic(entry);
     entry.awake = true;
@@ -230,6 +233,8 @@ void BulletScene::Teardown(ObjectEntry& entry) {
     if (entry.kind == BodyKind::Dynamic) {
       RemoveDynamic(entry);
       if (entry.rigidbody) SaveMotion(entry);
+    } else {
+      RemoveKinematic(entry);
     }
     world_->removeRigidBody(entry.body.get());
     entry.body.reset();
@@ -300,6 +305,10 @@ void BulletScene::Push(ObjectEntry& entry) {
   const btTransform placement = PlacementOf(entry.object->transform());
   if (entry.body) {
     entry.body->setWorldTransform(placement);
+    if (entry.kind == BodyKind::Kinematic) {
+      entry.body->activate(true);
+      entry.movedThisStep = true;
+    }
     if (entry.kind == BodyKind::Dynamic) {
       // A teleport: no swept velocity, and a sleeping body wakes up where it was put.
       entry.body->setInterpolationWorldTransform(placement);
@@ -315,7 +324,14 @@ void BulletScene::Push(ObjectEntry& entry) {
   }
 }
 
-void BulletScene::Simulate(float deltaTime) { world_->stepSimulation(deltaTime, 0, deltaTime); }
+void BulletScene::Simulate(float deltaTime) {
+  world_->stepSimulation(deltaTime, 0, deltaTime);
+  // A body still this step has already handed on its last move's velocity.
+  for (ObjectEntry* entry : kinematic_) {
+    if (!entry->movedThisStep && entry->body->isActive()) entry->body->setActivationState(ISLAND_SLEEPING);
+    entry->movedThisStep = false;
+  }
+}
 
 void BulletScene::PullDynamicBodies(float deltaTime) {
   for (ObjectEntry* entry : dynamic_) {
@@ -362,6 +378,20 @@ std::uint32_t BulletScene::SerialOf(const btCollisionObject& object, int childIn
 void BulletScene::AddDynamic(ObjectEntry& entry) {
   entry.dynamicIndex = dynamic_.size();
   dynamic_.push_back(&entry);
+}
+
+void BulletScene::AddKinematic(ObjectEntry& entry) {
+  entry.kinematicIndex = kinematic_.size();
+  kinematic_.push_back(&entry);
+}
+
+void BulletScene::RemoveKinematic(ObjectEntry& entry) {
+  const std::size_t index = entry.kinematicIndex;
+  if (index == ObjectEntry::kNoIndex) return;
+  kinematic_[index] = kinematic_.back();
+  kinematic_[index]->kinematicIndex = index;
+  kinematic_.pop_back();
+  entry.kinematicIndex = ObjectEntry::kNoIndex;
 }
 
 void BulletScene::RemoveDynamic(ObjectEntry& entry) {

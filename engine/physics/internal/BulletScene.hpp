@@ -45,6 +45,8 @@ class BulletScene {
   // Stepping
   // Moves the entry's Bullet objects to where its object now is.
   void Push(ObjectEntry& entry);
+  // Steps the world; afterwards kinematic bodies that were not placed anew fall asleep, so one
+  // that stands still costs no velocity or bounds update per step (Push wakes it again).
   void Simulate(float deltaTime);
   // Writes moving dynamic bodies back to their objects and applies their drag.
   void PullDynamicBodies(float deltaTime);
@@ -69,6 +71,8 @@ class BulletScene {
   void WakeBodiesAround(const btCollisionObject& object);
   void AddDynamic(ObjectEntry& entry);
   void RemoveDynamic(ObjectEntry& entry);
+  void AddKinematic(ObjectEntry& entry);
+  void RemoveKinematic(ObjectEntry& entry);
   void AddTrigger(ColliderEntry& collider);
   void RemoveTrigger(ColliderEntry& collider);
 
@@ -81,6 +85,7 @@ class BulletScene {
   std::unique_ptr<btDiscreteDynamicsWorld> world_;
   Vec3 gravity_{0.0f, -9.81f, 0.0f};
   std::vector<ObjectEntry*> dynamic_;
+  std::vector<ObjectEntry*> kinematic_;
   std::vector<ColliderEntry*> triggers_;
 };
 

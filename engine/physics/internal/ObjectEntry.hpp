@@ -52,6 +52,8 @@ struct ObjectEntry {
   bool dirty = false;
   std::size_t index = kNoIndex;         // place in the entry list
   std::size_t dynamicIndex = kNoIndex;  // place in the scene's dynamic body list
+  std::size_t kinematicIndex = kNoIndex;  // place in the scene's kinematic body list
+  bool movedThisStep = false;             // a kinematic body placed anew since the last step
 };
 
 }  // namespace engine::internal

@@ -210,6 +210,25 @@ TEST(BodyTest, KinematicBodyPushesDynamicBodies) {
   EXPECT_GT(ball.transform().position().x, 2.0f);
 }
 
+// A kinematic body that stood still long enough to be left out of the step (and whatever rests
+// on it asleep) must wake and carry what rests on it as soon as it is moved again.
+TEST(BodyTest, AKinematicBodyMovedAfterStandingStillCarriesWhatSleepsOnIt) {
+  PhysicsScene scene;
+  Object& platform = scene.AddKinematic<BoxCollider>("Platform", Vec3(0.0f));
+  platform.GetComponent<BoxCollider>()->size = Vec3(4.0f, 1.0f, 4.0f);
+  Object& ball = scene.AddSphereBody("Ball", Vec3(0.0f, 1.0f, 0.0f));
+  scene.Step(200);
+  ASSERT_TRUE(ball.GetComponent<Rigidbody>()->IsSleeping());
+  for (int i = 1; i <= 20; ++i) {
+    platform.transform().SetPosition(Vec3(0.0f, 0.02f * static_cast<float>(i), 0.0f));
+    scene.Step();
+  }
+  EXPECT_GT(ball.transform().position().y, 1.3f) << "lifted with the platform, not left to sink into it";
+  platform.transform().SetPosition(Vec3(3.0f, 0.4f, 0.0f));
+  scene.Step(60);
+  EXPECT_LT(ball.transform().position().y, 0.0f) << "the platform slid away from under it";
+}
+
 TEST(BodyTest, FrozenRotationKeepsTheBodyUpright) {
   PhysicsScene scene;
   Object& box = scene.AddKinematic<BoxCollider>("Box", Vec3(0.0f, 5.0f, 0.0f));

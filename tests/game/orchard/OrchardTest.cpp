@@ -221,8 +221,10 @@ TEST_F(Orchard, ACollectedFruitIsStoredListedOnceAndHangsAgainLastTwentySecondsL
   EXPECT_EQ(t.Get("Bush/Fruits").children().front(), &fruit.object());
   EXPECT_EQ(fruit.transform().position(), hungAt);
   EXPECT_TRUE(fruit.renderer->activeSelf());
-  EXPECT_TRUE(fruit.collider->IsEnabled());
+  EXPECT_FALSE(fruit.collider->IsEnabled()) << "a hanging fruit touches nothing";
   EXPECT_TRUE(fruit.rigidbody->isKinematic) << "hangs until struck again";
+  TheBush().DropFruit();
+  EXPECT_TRUE(fruit.collider->IsEnabled()) << "loose, it lands on the ground";
 }
 
 TEST_F(Orchard, ARespawnedFruitHangsLastAndIsDroppedAfterTheFruitsThatNeverLeft) {
