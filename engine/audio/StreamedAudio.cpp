@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "engine/audio/OggCommentHeader.hpp"
 #include "engine/audio/VorbisErrors.hpp"
 
 #define STB_VORBIS_HEADER_ONLY
@@ -12,6 +13,10 @@ namespace engine {
 std::shared_ptr<const StreamedAudio> StreamedAudio::FromOgg(std::vector<std::uint8_t> bytes, std::string& error) {
   if (bytes.size() > static_cast<std::size_t>(INT_MAX)) {
     error = "the file is too large (" + std::to_string(bytes.size()) + " bytes)";
+    return nullptr;
+  }
+  if (const std::string unsafe = DescribeUnsafeCommentHeader(bytes); !unsafe.empty()) {
+    error = "the file is damaged: " + unsafe;
     return nullptr;
   }
   int code = 0;

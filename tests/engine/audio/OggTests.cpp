@@ -249,6 +249,18 @@ struct BadOggCase {
 
 std::vector<std::uint8_t> GoodBytes() { return ReadBytes(DataFile("sine_mono_48k.ogg")); }
 
+// The good file with one length of its comment header replaced: the vendor's (0) or the count
+// of comments (1).
+std::vector<std::uint8_t> WithCommentHeaderLength(int which, std::uint32_t length) {
+  auto bytes = GoodBytes();
+  const std::uint8_t mark[] = {3, 'v', 'o', 'r', 'b', 'i', 's'};
+  auto at = static_cast<std::size_t>(std::search(bytes.begin(), bytes.end(), std::begin(mark), std::end(mark)) - bytes.begin());
+  at += sizeof mark;
+  if (which == 1) at += 4 + (bytes[at] | (bytes[at + 1] << 8) | (bytes[at + 2] << 16) | (bytes[at + 3] << 24));
+  for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<std::uint8_t>(length >> (8 * i));
+  return bytes;
+}
+
 const BadOggCase kBadOggs[] = {
     {"empty", [] { return std::vector<std::uint8_t>{}; }},
     {"text", [] { return std::vector<std::uint8_t>{'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd'}; }},
@@ -266,6 +278,8 @@ const BadOggCase kBadOggs[] = {
        bytes.resize(400);
        return bytes;
      }},
+    {"vendor longer than the comment header", [] { return WithCommentHeaderLength(0, 0x7fffffff); }},
+    {"two billion comments", [] { return WithCommentHeaderLength(1, 0x7fffffff); }},
     {"setup header overwritten",
      [] {
        auto bytes = GoodBytes();
@@ -290,6 +304,17 @@ INSTANTIATE_TEST_SUITE_P(Files, BadOgg, ::testing::ValuesIn(kBadOggs), [](const 
   }
   return name;
 });
+
+TEST(OggFile, CommentHeaderLengthsBeyondTheHeaderAreNamed) {
+  for (int which : {0, 1}) {
+    std::string error;
+    EXPECT_FALSE(DecodeOgg(WithCommentHeaderLength(which, 0x7fffffff), "bad", error));
+    EXPECT_NE(error.find("comment header"), std::string::npos) << error;
+  }
+  // The count the file really has (none) still reads.
+  std::string error;
+  EXPECT_TRUE(DecodeOgg(WithCommentHeaderLength(1, 0), "zero comments", error)) << error;
+}
 
 TEST(OggFile, DamagedAudioPagesPlayWhatTheyCanWithoutCrashing) {
   auto bytes = GoodBytes();
