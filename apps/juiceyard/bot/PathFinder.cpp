@@ -25,6 +25,8 @@ constexpr Step kSteps[] = {{1, 0, 1.0f},       {-1, 0, 1.0f},       {0, 1, 1.0f}
 }  // namespace
 
 std::optional<std::vector<engine::Vec2>> PathFinder::FindPath(engine::Vec2 start, const GoalArea& goal) const {
+  // A goal without one free cell would make the search comb the whole grid for nothing.
+  if (!HasFreeGoalCell(goal)) return std::nullopt;
   const GridCell startCell = grid_.CellAt(start);
   const std::optional<GridCell> freeStart = grid_.NearestFree(startCell);
   if (!freeStart) return std::nullopt;
@@ -42,6 +44,18 @@ std::optional<std::vector<engine::Vec2>> PathFinder::FindPath(engine::Vec2 start
   const std::vector<engine::Vec2> corners = Straighten(from, *cells);
   path.insert(path.end(), corners.begin(), corners.end());
   return path;
+}
+
+bool PathFinder::HasFreeGoalCell(const GoalArea& goal) const {
+  const GridCell low = grid_.CellAt(goal.bounds.min);
+  const GridCell high = grid_.CellAt(goal.bounds.max);
+  for (int z = low.z; z <= high.z; ++z) {
+    for (int x = low.x; x <= high.x; ++x) {
+      const GridCell cell{x, z};
+      if (grid_.IsFree(cell) && goal.Contains(grid_.CentreOf(cell))) return true;
+    }
+  }
+  return false;
 }
 
 std::optional<std::vector<GridCell>> PathFinder::SearchCells(GridCell start, const GoalArea& goal) const {

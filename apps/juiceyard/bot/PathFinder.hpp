@@ -30,6 +30,7 @@ class PathFinder {
   std::optional<std::vector<engine::Vec2>> FindPath(engine::Vec2 start, const GoalArea& goal) const;
 
  private:
+  bool HasFreeGoalCell(const GoalArea& goal) const;
   std::optional<std::vector<GridCell>> SearchCells(GridCell start, const GoalArea& goal) const;
   std::vector<engine::Vec2> Straighten(engine::Vec2 start, const std::vector<GridCell>& cells) const;
 
