@@ -3,6 +3,8 @@
 #include <fstream>
 #include <system_error>
 
+#include "engine/core/BoundedJson.hpp"
+
 namespace engine {
 
 namespace {
@@ -21,25 +23,13 @@ std::string LineAndColumn(std::string_view text, std::size_t byte) {
   return std::to_string(line) + ":" + std::to_string(end - lineStart + 1);
 }
 
-// Drops nlohmann's "[json.exception...] parse error at line L, column C: " lead-in.
-std::string Reason(const std::string& what) {
-  const std::size_t at = what.find("parse error");
-  if (at == std::string::npos) return what;
-  const std::size_t colon = what.find(": ", at);
-  return colon == std::string::npos ? what : what.substr(colon + 2);
-}
-
 }  // namespace
 
 bool ParseJsonText(std::string_view text, const std::string& shownName, Json& out, std::string& error) {
-  try {
-    out = Json::parse(text.begin(), text.end());
-    return true;
-  } catch (const Json::parse_error& failure) {
-    error = shownName + ":" + LineAndColumn(text, failure.byte) + ": malformed JSON: " + Reason(failure.what());
-  } catch (const Json::exception& failure) {
-    error = shownName + ": malformed JSON: " + failure.what();
-  }
+  std::string why;
+  std::size_t byte = 0;
+  if (ParseBoundedJson(text, out, why, &byte)) return true;
+  error = shownName + (byte > 0 ? ":" + LineAndColumn(text, byte) : std::string()) + ": malformed JSON: " + why;
   return false;
 }
 

@@ -88,8 +88,9 @@ class SceneBuild {
 
  private:
   void StageObjects();
-  Object* BuildEntry(const Json& entry, Object* parent, const std::string& file, Scope& scope, int entryIndex);
-  Object* BuildInstanceRoot(const Json& entry, Object* parent, const std::string& file, int entryIndex);
+  // `depth` counts the entry's level from the scene's roots (1), prefab contents included.
+  Object* BuildEntry(const Json& entry, Object* parent, const std::string& file, Scope& scope, int entryIndex, int depth);
+  Object* BuildInstanceRoot(const Json& entry, Object* parent, const std::string& file, int entryIndex, int depth);
   bool ApplyMember(Object& object, std::string_view key, const Json& value, const std::string& file, Scope& scope);
   void AddComponents(Object& object, const Json& list, const std::string& file, Scope& scope);
   enum class FieldKeys { ComponentEntry, FieldsOnly };
@@ -146,7 +147,7 @@ void SceneBuild::StageObjects() {
   scene.scene = true;
   const Json& objects = document_.objects();
   for (std::size_t i = 0; i < objects.size(); ++i) {
-    BuildEntry(objects[i], staging_, document_.file(), scene, static_cast<int>(i));
+    BuildEntry(objects[i], staging_, document_.file(), scene, static_cast<int>(i), 1);
   }
   // Values are read once the whole tree exists, so an override replaces a prefab's value
   // before anything reads it; references resolve last.
@@ -174,16 +175,21 @@ void SceneBuild::Discard() {
 // ---- Objects ----------------------------------------------------------------------------------
 
 Object* SceneBuild::BuildEntry(const Json& entry, Object* parent, const std::string& file, Scope& scope,
-                               int entryIndex) {
+                               int entryIndex, int depth) {
   Where where{&file, parent, entryIndex};
   if (!entry.is_object()) {
     Report(where, "expected an object {\"name\": ...}, got " + JsonKindName(entry));
     return nullptr;
   }
+  if (depth > SceneDocument::kMaxObjectDepth) {
+    Report(where, "objects nest deeper than " + std::to_string(SceneDocument::kMaxObjectDepth) +
+                      " levels (counting those inside prefabs)");
+    return nullptr;
+  }
   const bool instance = entry.contains("prefab");
   Object* object = nullptr;
   if (instance) {
-    object = BuildInstanceRoot(entry, parent, file, entryIndex);
+    object = BuildInstanceRoot(entry, parent, file, entryIndex, depth);
   } else if (auto name = entry.find("name"); name != entry.end() && name->is_string()) {
     object = &world_.CreateObject(name->get<std::string>(), parent);
   } else {
@@ -203,7 +209,7 @@ Object* SceneBuild::BuildEntry(const Json& entry, Object* parent, const std::str
   if (auto children = entry.find("children"); children != entry.end()) {
     if (children->is_array()) {
       for (std::size_t i = 0; i < children->size(); ++i) {
-        BuildEntry((*children)[i], object, file, scope, static_cast<int>(i));
+        BuildEntry((*children)[i], object, file, scope, static_cast<int>(i), depth + 1);
       }
     } else {
       Report(Where{&file, object, -1, nullptr, "children"}, "expected a list of objects, got " + JsonKindName(*children));
@@ -218,7 +224,8 @@ Object* SceneBuild::BuildEntry(const Json& entry, Object* parent, const std::str
 
 // The instance's own members, components and children are applied by the caller, on top of
 // the prefab's root.
-Object* SceneBuild::BuildInstanceRoot(const Json& entry, Object* parent, const std::string& file, int entryIndex) {
+Object* SceneBuild::BuildInstanceRoot(const Json& entry, Object* parent, const std::string& file, int entryIndex,
+                                      int depth) {
   const Where where{&file, parent, entryIndex};
   const Json& name = entry["prefab"];
   if (!name.is_string()) {
@@ -231,7 +238,7 @@ Object* SceneBuild::BuildInstanceRoot(const Json& entry, Object* parent, const s
     return nullptr;
   }
   Scope& inner = scopes_.emplace_back();
-  return BuildEntry(prefab->root, parent, prefab->file, inner, entryIndex);
+  return BuildEntry(prefab->root, parent, prefab->file, inner, entryIndex, depth);
 }
 
 bool SceneBuild::ApplyMember(Object& object, std::string_view key, const Json& value, const std::string& file,
@@ -445,7 +452,8 @@ Object* SceneBuild::Template(const std::string& name, std::string& error) {
     templates_->SetActive(false);
   }
   Scope& scope = scopes_.emplace_back();
-  Object* root = BuildEntry(prefab->root, templates_, prefab->file, scope, 0);
+  // Template roots sit one level below the scene's roots, under the template store.
+  Object* root = BuildEntry(prefab->root, templates_, prefab->file, scope, 0, 2);
   templateRoots_[name] = root;
   ReadPendingFields();
   if (!root) error = "prefab \"" + name + "\" could not be built";

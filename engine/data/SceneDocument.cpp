@@ -50,7 +50,7 @@ SceneDocument SceneDocument::Load(const std::filesystem::path& assetsRoot, std::
     if (key != "objects") document.errors_.push_back(document.file_ + ": unknown member \"" + key + "\" at the top");
   }
   document.objects_ = std::move(text["objects"]);
-  for (const Json& entry : document.objects_) document.ScanEntry(entry, document.file_, "");
+  for (const Json& entry : document.objects_) document.ScanEntry(entry, document.file_, "", 1);
   document.ScanTemplates();
   return document;
 }
@@ -60,17 +60,23 @@ const PrefabSource* SceneDocument::FindPrefab(std::string_view name) const {
   return it == prefabs_.end() ? nullptr : &it->second.source;
 }
 
-// Finds the prefabs an entry places and names; the builder reports everything else.
-void SceneDocument::ScanEntry(const Json& entry, const std::string& file, const std::string& parentPath) {
+// Finds the prefabs an entry places and names; the builder reports everything else. `depth`
+// counts the entry's level from its scene root (1), prefab contents included.
+void SceneDocument::ScanEntry(const Json& entry, const std::string& file, const std::string& parentPath, int depth) {
   if (!entry.is_object()) return;
   const std::string path = JoinPath(parentPath, EntryName(entry));
+  if (depth > kMaxObjectDepth) {
+    errors_.push_back(file + ": object \"" + path + "\": objects nest deeper than " + std::to_string(kMaxObjectDepth) +
+                      " levels (counting those inside prefabs)");
+    return;
+  }
   if (auto it = entry.find("prefab"); it != entry.end() && it->is_string()) {
-    VisitInstance(it->get_ref<const std::string&>(), file, path);
+    VisitInstance(it->get_ref<const std::string&>(), file, path, depth);
   }
   if (auto it = entry.find("components"); it != entry.end()) ScanValues(*it);
   if (auto it = entry.find("overrides"); it != entry.end()) ScanValues(*it);
   if (auto it = entry.find("children"); it != entry.end() && it->is_array()) {
-    for (const Json& child : *it) ScanEntry(child, file, path);
+    for (const Json& child : *it) ScanEntry(child, file, path, depth + 1);
   }
 }
 
@@ -87,7 +93,7 @@ void SceneDocument::ScanValues(const Json& value) {
   }
 }
 
-void SceneDocument::VisitInstance(std::string_view name, const std::string& file, const std::string& path) {
+void SceneDocument::VisitInstance(std::string_view name, const std::string& file, const std::string& path, int depth) {
   const std::string where = file + ": object \"" + path + "\": ";
   if (!IsPrefabName(name)) {
     errors_.push_back(where + "\"" + std::string(name) + "\" is not a prefab name");
@@ -104,14 +110,15 @@ void SceneDocument::VisitInstance(std::string_view name, const std::string& file
     errors_.push_back(where + "prefab \"" + std::string(name) + "\" cannot be used: " + prefab.source.error);
     return;
   }
-  VisitPrefab(prefab);
+  VisitPrefab(prefab, depth);
 }
 
-void SceneDocument::VisitPrefab(PrefabEntry& prefab) {
+// The prefab's root takes the place of the instance entry, at its depth.
+void SceneDocument::VisitPrefab(PrefabEntry& prefab, int depth) {
   if (prefab.visit != Visit::NotYet) return;
   prefab.visit = Visit::InProgress;
   chain_.push_back(prefab.source.name);
-  ScanEntry(prefab.source.root, prefab.source.file, "");
+  ScanEntry(prefab.source.root, prefab.source.file, "", depth);
   chain_.pop_back();
   prefab.visit = Visit::Done;
 }
@@ -139,7 +146,8 @@ void SceneDocument::ScanTemplates() {
     templatesToScan_.pop_back();
     if (!IsPrefabName(name)) continue;
     PrefabEntry& prefab = Prefab(name);
-    if (prefab.source.error.empty()) VisitPrefab(prefab);
+    // A template is built under the template store, one level below the scene's roots.
+    if (prefab.source.error.empty()) VisitPrefab(prefab, 2);
   }
 }
 

@@ -37,6 +37,10 @@ class SceneDocument {
 
   // Prefix "prefab:" of a reference to a prefab's template copy.
   static constexpr std::string_view kTemplatePrefix = "prefab:";
+  // How deep objects may nest, counting those inside placed prefabs: each file's text is bounded
+  // (kMaxJsonDepth), but prefabs placing prefabs could nest without end, and the walks over the
+  // tree recurse once per level.
+  static constexpr int kMaxObjectDepth = 100;
 
  private:
   enum class Visit { NotYet, InProgress, Done };
@@ -45,10 +49,10 @@ class SceneDocument {
     Visit visit = Visit::NotYet;
   };
 
-  void ScanEntry(const Json& entry, const std::string& file, const std::string& parentPath);
+  void ScanEntry(const Json& entry, const std::string& file, const std::string& parentPath, int depth);
   void ScanValues(const Json& value);
-  void VisitInstance(std::string_view name, const std::string& file, const std::string& path);
-  void VisitPrefab(PrefabEntry& prefab);
+  void VisitInstance(std::string_view name, const std::string& file, const std::string& path, int depth);
+  void VisitPrefab(PrefabEntry& prefab, int depth);
   PrefabEntry& Prefab(std::string_view name);
   void ScanTemplates();
 

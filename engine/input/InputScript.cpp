@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/BoundedJson.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/input/InputEventFormat.hpp"
 
@@ -50,9 +51,10 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, const std::
     start = end + 1;
     ++lineNumber;
     if (IsBlank(line)) continue;
-    const Json json = Json::parse(line, nullptr, false);
-    if (json.is_discarded()) {
-      error = Where(sourceName, lineNumber) + "not valid JSON: " + std::string(line.substr(0, 80));
+    Json json;
+    std::string why;
+    if (!ParseBoundedJson(line, json, why)) {
+      error = Where(sourceName, lineNumber) + "not valid JSON (" + why + "): " + std::string(line.substr(0, 80));
       return std::nullopt;
     }
     FramedInputEvent event;

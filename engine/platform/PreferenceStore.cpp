@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/BoundedJson.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/platform/DataFolder.hpp"
 #ifdef __EMSCRIPTEN__
@@ -104,11 +105,8 @@ void PreferenceStore::Load() {
   std::string bytes;
   if (!ReadWholeFile(file, &bytes)) return SetAsideUnreadable("it cannot be read");
   nlohmann::json document;
-  try {
-    document = nlohmann::json::parse(bytes);
-  } catch (const nlohmann::json::parse_error& parseError) {
-    return SetAsideUnreadable(std::string("it is not valid JSON (") + parseError.what() + ")");
-  }
+  std::string why;
+  if (!ParseBoundedJson(bytes, document, why)) return SetAsideUnreadable("it is not valid JSON (" + why + ")");
   if (const std::string wrong = DescribeWrongShape(document); !wrong.empty()) return SetAsideUnreadable(wrong);
   for (auto& [key, value] : document.items()) values.emplace(key, value.get<std::string>());
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/core/BoundedJson.hpp"
 #include "engine/core/FieldCodecs.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
@@ -94,12 +95,13 @@ std::string Profile::GetPrefsKey() { return std::string(PrefsKey) + std::to_stri
 
 std::optional<Profile> Profile::FromJson(const std::string& text, std::string* whyOut) {
   std::string why;
-  Json document = Json::parse(text, nullptr, false);
+  Json document;
+  const bool parsed = engine::ParseBoundedJson(text, document, why);
   Profile profile;
   std::int32_t skin = static_cast<std::int32_t>(profile.activeSkin);
   bool ok = true;
-  if (document.is_discarded()) {
-    why = "it is not JSON";
+  if (!parsed) {
+    why = "it is not JSON: " + why;
     ok = false;
   } else if (!document.is_object()) {
     why = "it is not a JSON object";

@@ -213,6 +213,35 @@ TEST_F(RunTest, AnUnreadablePreferencesFileIsMovedAsideAndPlayGoesOn) {
   EXPECT_EQ(StoredProfile(data), kNewProfileAfterOneStart);
 }
 
+// Text nested 100,000 deep would overflow the stack of anything walking it level by level: a
+// preferences file so deep is set aside and play goes on; a scene or a script that deep is an error.
+TEST_F(RunTest, DeeplyNestedFilesAreClearErrorsNotCrashes) {
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  fs::create_directories(data);
+  std::ofstream(data / "prefs.json") << R"({"Money": )" << deep << "}";
+  const Result played = RunGame(Common() + " --frames 20");
+  EXPECT_EQ(played.exitCode, 0) << played.output.substr(0, 2000);
+  EXPECT_NE(played.output.find("nested deeper than"), std::string::npos) << played.output.substr(0, 2000);
+  EXPECT_EQ(StoredProfile(data), kNewProfileAfterOneStart);
+
+  const fs::path assets = CopyAssets();
+  std::string level = ReadFile(assets / "scenes" / "Level 2.json");
+  level.replace(level.find("\"GameManager\""), 13, R"("GameManager", "colorApple": )" + deep);
+  std::ofstream(assets / "scenes" / "Level 2.json", std::ios::trunc) << level;
+  const Result check = RunGame("--check-scenes --assets " + Quote(assets.string()));
+  EXPECT_EQ(check.exitCode, 1) << check.output.substr(0, 2000);
+  EXPECT_NE(check.output.find("Level 2.json"), std::string::npos) << check.output.substr(0, 2000);
+  EXPECT_NE(check.output.find("nested deeper than"), std::string::npos) << check.output.substr(0, 2000);
+
+  const fs::path script = root / "deep.jsonl";
+  std::ofstream(script) << R"({"frame":)" << deep << R"(,"key":"W","down":true})" << "\n";
+  const std::string stored = ReadFile(data / "prefs.json");
+  const Result scripted = RunGame(Common() + " --input-script " + Quote(script.string()) + " --frames 20");
+  EXPECT_EQ(scripted.exitCode, 1) << scripted.output.substr(0, 2000);
+  EXPECT_NE(scripted.output.find("deep.jsonl:1"), std::string::npos) << scripted.output.substr(0, 2000);
+  EXPECT_EQ(ReadFile(data / "prefs.json"), stored);
+}
+
 TEST_F(RunTest, SameSeedSameDump) {
   const fs::path first = root / "first.json", second = root / "second.json";
   ASSERT_EQ(RunGame(Common() + " --seed 5 --frames 90 --dump-scene " + Quote(first.string())).exitCode, 0);

@@ -171,6 +171,67 @@ TEST_F(SceneErrors, MalformedJsonPointsAtTheLineAndColumnOfTheMistake) {
   }
 }
 
+// Text nested deep enough to overflow the stack of anything walking it level by level is refused
+// where it is read, naming the file and where the nesting goes too deep.
+TEST_F(SceneErrors, DeeplyNestedTextIsAnErrorNotACrash) {
+  std::string opening, closing;
+  for (int i = 0; i < 10000; ++i) {
+    opening += R"({"name": "A", "children": [)";
+    closing += "]}";
+  }
+  const std::string deepChildren = R"({"objects": [)" + opening + R"({"name": "End"})" + closing + "]}";
+  const std::string deepObject = R"({"name": "A", "components": [{"type": "Kitchen", "lines": )" +
+                                 std::string(100000, '[') + std::string(100000, ']') + "}]}";
+  const std::string deepValue = R"({"objects": [)" + deepObject + "]}";
+  for (const std::string& text : {deepChildren, deepValue}) {
+    WriteScene("Bad", text);
+    std::string error;
+    EXPECT_FALSE(Load("Bad", &error));
+    EXPECT_THAT(error, HasSubstr("scenes/Bad.json:1:"));
+    EXPECT_THAT(error, HasSubstr("nested deeper than 128 levels"));
+    EXPECT_EQ(world.objectCount(), 0u);
+  }
+  WriteScene("Bad", R"({"objects": [{"name": "Yard", "children": [{"prefab": "Deep"}]}]})");
+  WritePrefab("Deep", deepObject);
+  std::string error;
+  EXPECT_FALSE(Load("Bad", &error));
+  EXPECT_THAT(error, HasSubstr("prefabs/Deep.json:1:"));
+  EXPECT_THAT(error, HasSubstr("nested deeper than 128 levels"));
+}
+
+// Each file may stay within the bound while prefabs placing prefabs nest objects without end; the
+// document scan and the builder bound that nesting too.
+TEST_F(SceneErrors, ObjectsNestedThroughPrefabsStopAtTheirBound) {
+  constexpr int kPrefabs = 12, kLevels = 10;
+  for (int p = 0; p < kPrefabs; ++p) {
+    std::string text, closing;
+    for (int level = 0; level < kLevels; ++level) {
+      text += R"({"name": "L)" + std::to_string(level) + R"(", "children": [)";
+      closing += "]}";
+    }
+    text += p + 1 < kPrefabs ? R"({"prefab": "P)" + std::to_string(p + 1) + R"("})" : R"({"name": "End"})";
+    WritePrefab("P" + std::to_string(p), text + closing);
+  }
+  WriteScene("Bad", R"({"objects": [{"prefab": "P0"}]})");
+  std::string error;
+  EXPECT_FALSE(Load("Bad", &error));
+  EXPECT_THAT(error, HasSubstr("objects nest deeper than 100 levels"));
+  EXPECT_EQ(world.objectCount(), 0u);
+  // The scan reads each prefab once, here first near the top; the builder still counts the copy
+  // placed deep down the chain.
+  WriteScene("Bad", R"({"objects": [{"prefab": "P6"}, {"prefab": "P0"}]})");
+  error.clear();
+  EXPECT_FALSE(Load("Bad", &error));
+  EXPECT_THAT(error, HasSubstr("objects nest deeper than 100 levels"));
+  EXPECT_EQ(world.objectCount(), 0u);
+  // A template copy ("prefab:P0") is bounded the same way.
+  WriteScene("Bad", R"({"objects": [{"name": "A", "components": [{"type": "Kitchen", "target": "prefab:P0"}]}]})");
+  error.clear();
+  EXPECT_FALSE(Load("Bad", &error));
+  EXPECT_THAT(error, HasSubstr("objects nest deeper than 100 levels"));
+  EXPECT_EQ(world.objectCount(), 0u);
+}
+
 TEST_F(SceneErrors, AMissingSceneFileSaysSo) {
   std::string error;
   EXPECT_FALSE(Load("Nowhere", &error));

@@ -82,15 +82,18 @@ TEST(InputScript, ABadLineFailsNamingTheFileTheLineAndTheProblem) {
       {"{\"frame\":-1,\"key\":\"W\",\"down\":true}", "\"frame\" must be a whole number of 0 or more"},
       {"{\"frame\":2.5,\"key\":\"W\",\"down\":true}", "\"frame\" must be a whole number of 0 or more"},
       {"{\"frame\":1,\"key\":\"W\",\"down\":false}", "frame 1 comes after frame 2; frames must not decrease"},
+      // Deep enough to overflow the stack of the error message's dump of the value.
+      {"{\"frame\":" + std::string(100000, '[') + std::string(100000, ']') + ",\"key\":\"W\",\"down\":true}",
+       "nested deeper than 128 levels"},
   };
   for (const Case& c : cases) {
     // A good line and a blank one first, so the bad line is line 3.
     const std::string text = "{\"frame\":2,\"key\":\"A\",\"down\":true}\n\n" + c.line + "\n";
     std::string error;
     const auto script = InputScript::Parse(text, "moves.jsonl", error);
-    EXPECT_FALSE(script) << c.line;
+    EXPECT_FALSE(script) << c.line.substr(0, 80);
     EXPECT_EQ(error.rfind("moves.jsonl:3: ", 0), 0u) << error;
-    EXPECT_NE(error.find(c.expected), std::string::npos) << "line: " << c.line << "\nerror: " << error;
+    EXPECT_NE(error.find(c.expected), std::string::npos) << "line: " << c.line.substr(0, 80) << "\nerror: " << error;
   }
 }
 

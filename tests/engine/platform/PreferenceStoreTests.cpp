@@ -127,6 +127,12 @@ TEST(PreferenceStore, UnreadableFileIsMovedAsideIntactWithOneWarning) {
       {"number value", "{\"Money\": \"1\", \"Level\": 3}", "\"Level\" is a number"},
       {"null value", "{\"Money\": null}", "\"Money\" is null"},
       {"nested object", "{\"Money\": {\"amount\": \"12\"}}", "\"Money\" is an object"},
+      // The reader throws out_of_range, not parse_error, for this one.
+      {"number beyond a double", "{\"Money\": \"1\", \"Level\": 66666e6666}", "not valid JSON"},
+      // Deep enough to overflow the stack of anything that walks it level by level.
+      {"deeply nested", std::string(100000, '[') + std::string(100000, ']'), "nested deeper than 128 levels"},
+      {"deeply nested value", "{\"Money\": " + std::string(10000, '[') + std::string(10000, ']') + "}",
+       "nested deeper than 128 levels"},
   };
   for (const UnreadableCase& testCase : cases) {
     SCOPED_TRACE(testCase.label);

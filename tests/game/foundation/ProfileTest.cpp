@@ -59,7 +59,11 @@ TEST(Profile, TextThatIsNotAProfileGivesANewProfileAndKeepsACopy) {
                             R"({"dollars":18446744073709551615,"level":18446744073709551614})",
                             R"({"gamesPlayed":9223372036854775808})", R"({"skins":[4294967296]})",
                             R"({"skins":[18446744073709551615]})", R"({"activeSkin":-9223372036854775809})"};
-  for (const char* bad : badTexts) {
+  // Nested deep enough to overflow the stack of anything that walks it level by level.
+  const std::string deep = R"({"level":2,"skins":)" + std::string(100000, '[') + std::string(100000, ']') + "}";
+  std::vector<std::string> texts(std::begin(badTexts), std::end(badTexts));
+  texts.push_back(deep);
+  for (const std::string& bad : texts) {
     GameTestWorld t("profile-bad");
     {
       engine::PreferenceStore seed(t.dataFolder);
@@ -69,8 +73,8 @@ TEST(Profile, TextThatIsNotAProfileGivesANewProfileAndKeepsACopy) {
     }
     t.scenes();
     game::Profile& profile = game::Profile::instance();
-    EXPECT_EQ(profile.GetJson(), kNewProfile) << bad;
-    ASSERT_EQ(t.warnings.size(), 1u) << bad << ": " << (t.warnings.empty() ? "" : t.warnings.front());
+    EXPECT_EQ(profile.GetJson(), kNewProfile) << bad.substr(0, 80);
+    ASSERT_EQ(t.warnings.size(), 1u) << bad.substr(0, 80) << ": " << (t.warnings.empty() ? "" : t.warnings.front());
     EXPECT_NE(t.warnings[0].find("prefs.json"), std::string::npos) << t.warnings[0];
     int copies = 0;
     for (const auto& entry : std::filesystem::directory_iterator(t.dataFolder)) {
@@ -81,7 +85,8 @@ TEST(Profile, TextThatIsNotAProfileGivesANewProfileAndKeepsACopy) {
         EXPECT_NE(text.find("other"), std::string::npos) << "the copy holds the whole file as it was";
       }
     }
-    EXPECT_EQ(copies, 1) << bad;
+    EXPECT_EQ(copies, 1) << bad.substr(0, 80);
+    if (bad == deep) EXPECT_NE(t.warnings[0].find("nested deeper than 128 levels"), std::string::npos) << t.warnings[0];
   }
 }
 
