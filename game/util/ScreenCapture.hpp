@@ -15,7 +15,8 @@ class ScreenCapture : public engine::Component {
 
   void onFrame() override;
 
-  // The full path for a new screenshot file; fills `folder` on first use when it is empty.
+  // The full path for a new screenshot file; fills `folder` on first use when it is empty. Empty,
+  // after one warning, when that folder cannot be made.
   std::string UniqueFilename();
 
   engine::Key captureScreenshotKey = engine::Key::K;

@@ -2,6 +2,9 @@
 // not blank, and the pixel where the camera puts the avatar shows the avatar.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cstdio>
 #include <filesystem>
 #include <set>
 #include <fstream>
@@ -10,6 +13,7 @@
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb/stb_image.h>
 
+#include "LogCapture.hpp"
 #include "VirtualDisplay.hpp"
 #include "GameServices.hpp"
 #include "WindowHost.hpp"
@@ -160,6 +164,50 @@ TEST_F(ScreenshotKey, WritesThePictureUnderTheDataFolder) {
   const Picture picture = LoadPicture(pictures[0]);
   EXPECT_EQ(picture.width, options.width);
   EXPECT_GT(DistinctColours(picture), 12);
+}
+
+// With "screenshots" a plain file, the key costs the picture and one warning; play goes on.
+TEST_F(ScreenshotKey, AFolderThatCannotBeMadeWarnsOnceAndPlayGoesOn) {
+  std::ofstream(root / "data" / "screenshots") << "not a folder";
+  if (!StartGame(10)) GTEST_SKIP() << skipReason;
+  testsupport::LogCapture log;
+  for (int press = 0; press < 2; ++press) {
+    services->input.QueueKey(engine::Key::K, true);
+    EXPECT_NO_THROW(RunFrames(1));
+    services->input.QueueKey(engine::Key::K, false);
+    EXPECT_NO_THROW(RunFrames(1));
+  }
+  const std::vector<std::string> warnings = log.Warnings();
+  ASSERT_EQ(warnings.size(), 2u) << "one for each press";
+  EXPECT_NE(warnings[0].find("screenshots"), std::string::npos) << warnings[0];
+  EXPECT_NO_THROW(RunFrames(5));
+  EXPECT_TRUE(fs::is_regular_file(root / "data" / "screenshots"));
+}
+
+// The game itself, in a window: the key with no folder for screenshots neither aborts the run nor
+// skips the save at its end.
+TEST_F(ScreenshotKey, TheGameWithNoScreenshotsFolderPlaysOnAndSavesAtExit) {
+  auto& display = engine::test::VirtualDisplay::Ensure();
+  if (!display.available()) GTEST_SKIP() << "no X server for window tests: " << display.reason();
+  std::ofstream(root / "data" / "screenshots") << "not a folder";
+  fs::remove(root / "data" / "prefs.json");
+  const fs::path script = root / "press-k.jsonl";
+  std::ofstream(script) << R"({"frame":20,"key":"K","down":true})" "\n" R"({"frame":22,"key":"K","down":false})" "\n";
+  const std::string command = std::string(JY_GAME_BINARY) + " --frames 40 --width 320 --height 240 --data-dir '" +
+                              (root / "data").string() + "' --assets '" + JY_ASSETS_DIR + "' --input-script '" +
+                              script.string() + "' 2>&1";
+  std::string output;
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  char buffer[4096];
+  while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
+  const int status = pclose(pipe);
+  if (output.find("no window") != std::string::npos) GTEST_SKIP() << output;
+  ASSERT_TRUE(WIFEXITED(status)) << output;
+  EXPECT_EQ(WEXITSTATUS(status), 0) << output;
+  EXPECT_NE(output.find("screenshot"), std::string::npos) << output;
+  EXPECT_NE(output.find("profile saved"), std::string::npos) << output;
+  EXPECT_TRUE(fs::exists(root / "data" / "prefs.json")) << output;
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, WindowRun, ::testing::Values(1, 2, 3),
