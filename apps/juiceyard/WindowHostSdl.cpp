@@ -13,6 +13,7 @@
 #include "engine/render/FrameCapture.hpp"
 #include "engine/render/gl/Renderer.hpp"
 #include "engine/render/gl/Window.hpp"
+#include "engine/ui/draw/OverlayFonts.hpp"
 #include "engine/ui/draw/OverlayRenderer.hpp"
 
 namespace juiceyard {
@@ -169,12 +170,13 @@ std::unique_ptr<WindowHost> WindowHost::Create(const Options& options, std::stri
   settings.width = options.width;
   settings.height = options.height;
   settings.fullscreen = options.fullscreen;
+  // The overlay's fonts bake on a worker while the window and the renderer come up.
+  auto fonts = engine::OverlayFonts::Start(engine::OverlayRenderer::kDefaultFontFolder);
   auto window = engine::Window::Create(settings, why);
   if (!window) return nullptr;
   auto renderer = engine::Renderer::Create(engine::RendererSettings{}, why);
   if (!renderer) return nullptr;
-  auto overlay = engine::OverlayRenderer::Create(window->sdlWindow(), window->glContext(),
-                                                 engine::OverlayRenderer::kDefaultFontFolder, why);
+  auto overlay = engine::OverlayRenderer::Create(window->sdlWindow(), window->glContext(), std::move(fonts), why);
   if (!overlay) return nullptr;
   return std::make_unique<SdlWindowHost>(std::move(window), std::move(renderer), std::move(overlay));
 }

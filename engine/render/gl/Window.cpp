@@ -43,7 +43,9 @@ void RequestCoreContext() {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
 #endif
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  // Depth lives in the off-screen frame; the window only receives its colour and the overlay.
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
   // The frame is drawn off-screen; the window only shows it, so it needs no alpha.
   SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
 }

@@ -1,7 +1,12 @@
 #include "engine/ui/draw/OverlayFonts.hpp"
 
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <system_error>
+
+#include <imgui.h>
 
 #include "engine/core/Log.hpp"
 
@@ -19,40 +24,78 @@ bool IsReadableFile(const std::filesystem::path& file) {
 
 }  // namespace
 
+std::unique_ptr<OverlayFonts> OverlayFonts::Start(const std::filesystem::path& fontPath) {
+  std::error_code code;
+  const bool folder = std::filesystem::is_directory(fontPath, code);
+  std::unique_ptr<OverlayFonts> fonts(new OverlayFonts());
+  fonts->boldFile_ = folder ? fontPath / "DejaVuSans-Bold.ttf" : fontPath;
+  fonts->regularFile_ = folder ? fontPath / "DejaVuSans.ttf" : fontPath;
+  OverlayFonts* self = fonts.get();
+#ifdef __EMSCRIPTEN__
+  // The browser build has no threads: the bake runs now.
+  std::packaged_task<void()> task([self] { self->Bake(self->boldFile_, self->regularFile_); });
+  fonts->bake_ = task.get_future();
+  task();
+#else
+  fonts->bake_ = std::async(std::launch::async, [self] { self->Bake(self->boldFile_, self->regularFile_); });
+#endif
+  return fonts;
+}
+
+OverlayFonts::OverlayFonts() : atlas_(std::make_unique<ImFontAtlas>()) {}
+
+OverlayFonts::~OverlayFonts() {
+  if (bake_.valid()) bake_.wait();
+}
+
+void OverlayFonts::Bake(const std::filesystem::path& boldFile, const std::filesystem::path& regularFile) {
+  // The built-in face comes first so ImGui windows (the inspector) keep their small font.
+  ImFont* builtIn = atlas_->AddFontDefault();
+  builtIn_ = !(IsReadableFile(boldFile) && IsReadableFile(regularFile) && LoadFaces(boldFile, bold_) &&
+               LoadFaces(regularFile, regular_));
+  if (builtIn_) {
+    // Faces already added stay in the atlas unused; text picks only the built-in one.
+    bold_ = regular_ = {{builtIn->FontSize, builtIn}};
+  }
+  atlas_->Build();
+}
+
 bool OverlayFonts::LoadFaces(const std::filesystem::path& file, Faces& faces) {
-  if (!IsReadableFile(file)) return false;
-  ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+  std::ifstream in(file, std::ios::binary);
+  std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (!in || bytes.empty()) return false;
+  // Every size of a face reads the same copy of its file.
+  files_.push_back(std::move(bytes));
+  std::vector<unsigned char>& data = files_.back();
   for (float size : kBakedSizes) {
     // Horizontal oversampling sharpens small text only; skipping it for the big faces keeps the
-    // atlas (built on the first frame) quick to make.
+    // atlas quick to make.
     ImFontConfig config;
     config.OversampleH = size >= 30.0f ? 1 : 2;
     config.OversampleV = 1;
-    ImFont* font = atlas.AddFontFromFileTTF(file.string().c_str(), size, &config);
+    config.FontDataOwnedByAtlas = false;
+    std::snprintf(config.Name, sizeof(config.Name), "%s, %.0fpx", file.filename().string().c_str(), size);
+    ImFont* font = atlas_->AddFontFromMemoryTTF(data.data(), static_cast<int>(data.size()), size, &config);
     if (!font) return false;
     faces.emplace_back(size, font);
   }
   return true;
 }
 
-void OverlayFonts::Load(const std::filesystem::path& fontPath) {
-  std::error_code code;
-  const bool folder = std::filesystem::is_directory(fontPath, code);
-  const std::filesystem::path boldFile = folder ? fontPath / "DejaVuSans-Bold.ttf" : fontPath;
-  const std::filesystem::path regularFile = folder ? fontPath / "DejaVuSans.ttf" : fontPath;
-  ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
-  atlas.Clear();
-  bold_.clear();
-  regular_.clear();
-  // The built-in face comes first so ImGui windows (the inspector) keep their small font.
-  ImFont* builtIn = atlas.AddFontDefault();
-  builtIn_ = !(IsReadableFile(boldFile) && IsReadableFile(regularFile) && LoadFaces(boldFile, bold_) &&
-               LoadFaces(regularFile, regular_));
-  if (builtIn_) {
-    LogWarning("overlay font: cannot read " + boldFile.string() + " and " + regularFile.string() +
+ImFontAtlas& OverlayFonts::Finish() {
+  if (bake_.valid()) bake_.get();
+  if (builtIn_ && !warned_) {
+    LogWarning("overlay font: cannot read " + boldFile_.string() + " and " + regularFile_.string() +
                "; drawing text with the built-in font");
-    bold_ = regular_ = {{builtIn->FontSize, builtIn}};
   }
+  warned_ = true;
+  return *atlas_;
+}
+
+void OverlayFonts::ReleaseFiles() {
+  Finish();
+  atlas_->ClearInputData();
+  files_.clear();
 }
 
 ImFont* OverlayFonts::Pick(float pixels, bool bold) const {

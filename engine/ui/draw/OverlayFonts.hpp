@@ -1,20 +1,33 @@
 #pragma once
-// The overlay's font faces, baked into the ImGui atlas at a few sizes so that any text size is
-// drawn from a face at least that large.
+// The overlay's font faces, baked into an ImGui atlas at a few sizes so that any text size is
+// drawn from a face at least that large. The bake runs on a worker thread, so it can overlap
+// the window's start-up.
 #include <filesystem>
+#include <future>
+#include <memory>
 #include <utility>
 #include <vector>
 
-#include <imgui.h>
+struct ImFont;
+struct ImFontAtlas;
 
 namespace engine {
 
 class OverlayFonts {
  public:
-  // Bold and regular DejaVu from `fontPath` (a folder holding DejaVuSans-Bold.ttf and
-  // DejaVuSans.ttf, or one font file for both); ImGui's built-in font, after one warning, when
-  // they cannot be read. Call with the overlay's ImGui context current, before its first frame.
-  void Load(const std::filesystem::path& fontPath);
+  // Starts reading and baking bold and regular DejaVu from `fontPath` (a folder holding
+  // DejaVuSans-Bold.ttf and DejaVuSans.ttf, or one font file for both); ImGui's built-in font
+  // when they cannot be read. Needs no ImGui context.
+  static std::unique_ptr<OverlayFonts> Start(const std::filesystem::path& fontPath);
+  ~OverlayFonts();
+  OverlayFonts(const OverlayFonts&) = delete;
+  OverlayFonts& operator=(const OverlayFonts&) = delete;
+
+  // Waits for the bake and returns the built atlas (for an ImGui context to share); warns once
+  // when the built-in font stands in.
+  ImFontAtlas& Finish();
+  // Once the atlas is on the GPU, its font files are not read again.
+  void ReleaseFiles();
 
   // The face to draw `pixels`-high text with (it is scaled to exactly that size).
   ImFont* Pick(float pixels, bool bold) const;
@@ -22,8 +35,15 @@ class OverlayFonts {
 
  private:
   using Faces = std::vector<std::pair<float, ImFont*>>;
-  static bool LoadFaces(const std::filesystem::path& file, Faces& faces);
+  OverlayFonts();
+  void Bake(const std::filesystem::path& boldFile, const std::filesystem::path& regularFile);
+  bool LoadFaces(const std::filesystem::path& file, Faces& faces);
 
+  std::unique_ptr<ImFontAtlas> atlas_;
+  std::future<void> bake_;
+  std::filesystem::path boldFile_, regularFile_;
+  bool warned_ = false;
+  std::vector<std::vector<unsigned char>> files_;
   Faces bold_;
   Faces regular_;
   bool builtIn_ = false;

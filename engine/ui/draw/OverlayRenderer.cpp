@@ -10,6 +10,7 @@
 #include "engine/ui/UiSystem.hpp"
 #include "engine/ui/WorldLabel.hpp"
 #include "engine/ui/draw/DeveloperInspector.hpp"
+#include "engine/ui/draw/FontAtlasTexture.hpp"
 #include "engine/ui/draw/OverlayFonts.hpp"
 #include "engine/ui/draw/OverlayPainter.hpp"
 #include "engine/ui/draw/SpriteTextures.hpp"
@@ -17,18 +18,23 @@
 namespace engine {
 
 struct OverlayRenderer::State {
+  explicit State(std::unique_ptr<OverlayFonts> bakedFonts) : fonts(std::move(bakedFonts)) {}
+
+  // The context shares the fonts' atlas, so it goes (in the destructor's body) before them.
+  std::unique_ptr<OverlayFonts> fonts;
   ImGuiContext* context = nullptr;
   bool platformReady = false;
   bool rendererReady = false;
-  OverlayFonts fonts;
+  std::unique_ptr<FontAtlasTexture> fontTexture = std::make_unique<FontAtlasTexture>();
   std::unique_ptr<SpriteTextures> textures = std::make_unique<SpriteTextures>();
-  OverlayPainter painter{fonts, *textures};
+  OverlayPainter painter{*fonts, *textures};
   DeveloperInspector inspector;
 
   ~State() {
     if (!context) return;
     ImGui::SetCurrentContext(context);
     textures.reset();
+    fontTexture.reset();
     if (rendererReady) ImGui_ImplOpenGL3_Shutdown();
     if (platformReady) ImGui_ImplSDL2_Shutdown();
     ImGui::DestroyContext(context);
@@ -72,16 +78,25 @@ std::unique_ptr<OverlayRenderer> OverlayRenderer::Create(void* sdlWindow, void* 
     error = "the overlay needs an SDL window and its GL context";
     return nullptr;
   }
+  return Create(sdlWindow, glContext, OverlayFonts::Start(fontPath), error);
+}
+
+std::unique_ptr<OverlayRenderer> OverlayRenderer::Create(void* sdlWindow, void* glContext, std::unique_ptr<OverlayFonts> fonts,
+                                                         std::string& error) {
+  if (!sdlWindow || !glContext || !fonts) {
+    error = "the overlay needs an SDL window, its GL context and its fonts";
+    return nullptr;
+  }
   IMGUI_CHECKVERSION();
-  auto state = std::make_unique<State>();
+  ImFontAtlas& atlas = fonts->Finish();
+  auto state = std::make_unique<State>(std::move(fonts));
   ImGuiContext* previous = ImGui::GetCurrentContext();
-  state->context = ImGui::CreateContext();
+  state->context = ImGui::CreateContext(&atlas);
   ImGui::SetCurrentContext(state->context);
   ImGuiIO& io = ImGui::GetIO();
   io.IniFilename = nullptr;
   io.LogFilename = nullptr;
   ImGui::StyleColorsDark();
-  state->fonts.Load(fontPath);
   state->platformReady = ImGui_ImplSDL2_InitForOpenGL(static_cast<SDL_Window*>(sdlWindow), glContext);
 #ifdef __EMSCRIPTEN__
   constexpr const char* kGlslVersion = "#version 300 es";  // WebGL2
@@ -96,6 +111,15 @@ std::unique_ptr<OverlayRenderer> OverlayRenderer::Create(void* sdlWindow, void* 
     ImGui::SetCurrentContext(previous);
     return nullptr;
   }
+  // Uploaded now rather than on the first frame, and the font files let go once it is.
+  if (!state->fontTexture->Upload()) {
+    error = "the GL driver refused the overlay's font texture";
+    state.reset();
+    ImGui::SetCurrentContext(previous);
+    return nullptr;
+  }
+  state->fonts->ReleaseFiles();
+  FontAtlasTexture::CreateBackendObjects();
   return std::unique_ptr<OverlayRenderer>(new OverlayRenderer(std::move(state)));
 }
 
@@ -150,6 +174,6 @@ void OverlayRenderer::SetInspectorVisible(bool visible) { state_->inspector.SetV
 
 bool OverlayRenderer::inspectorVisible() const { return state_->inspector.visible(); }
 
-bool OverlayRenderer::usesBuiltInFont() const { return state_->fonts.usesBuiltInFont(); }
+bool OverlayRenderer::usesBuiltInFont() const { return state_->fonts->usesBuiltInFont(); }
 
 }  // namespace engine

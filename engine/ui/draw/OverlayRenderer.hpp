@@ -11,6 +11,7 @@
 
 namespace engine {
 
+class OverlayFonts;
 class UiSystem;
 class World;
 
@@ -23,6 +24,10 @@ class OverlayRenderer {
   // they cannot be read, text uses ImGui's built-in font after one warning. Null, with `error`
   // set, when ImGui cannot start on that window.
   static std::unique_ptr<OverlayRenderer> Create(void* sdlWindow, void* glContext, const std::filesystem::path& fontPath,
+                                                 std::string& error);
+  // The same with fonts whose bake (OverlayFonts::Start) began earlier, so it could overlap the
+  // window's start-up.
+  static std::unique_ptr<OverlayRenderer> Create(void* sdlWindow, void* glContext, std::unique_ptr<OverlayFonts> fonts,
                                                  std::string& error);
   ~OverlayRenderer();
   OverlayRenderer(const OverlayRenderer&) = delete;
