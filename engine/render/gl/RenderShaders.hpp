@@ -167,4 +167,20 @@ void main() {
 }
 )";
 
+// Presenting the finished frame: one triangle over the window, each pixel fetched as it is. A
+// software rasteriser builds this program's code once and keeps it in its shader cache, where
+// its own blit path is built anew at every start.
+inline constexpr const char* kPresentVertex = R"(void main() {
+  vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  gl_Position = vec4(corner, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kPresentFragment = R"(uniform sampler2D uFrame;
+out vec4 fragColor;
+void main() {
+  fragColor = texelFetch(uFrame, ivec2(gl_FragCoord.xy), 0);
+}
+)";
+
 }  // namespace engine::shaders

@@ -118,7 +118,8 @@ bool Renderer::Init(const RendererSettings& settings, std::string& error) {
   if (shadowApply_) particle_ = ShaderProgram::Build("particle", kParticleVertex, kParticleFragment, error);
   if (!particle_) return false;
   meshes_ = std::make_unique<GpuMeshCache>();
-  frame_ = std::make_unique<FrameTarget>();
+  frame_ = FrameTarget::Create(error);
+  if (!frame_) return false;
   glGenVertexArrays(1, &emptyVertexArray_);
   glGenBuffers(1, &instanceBuffer_);
   MakeTexelBuffer(shadowBuffer_, shadowTexture_);
