@@ -1,5 +1,6 @@
 #include "engine/audio/OggCommentHeader.hpp"
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -16,41 +17,42 @@ std::uint32_t ReadU32(const std::uint8_t* p) {
          (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
 }
 
-// The second packet of the stream (the first page holds only the identification header), joined
-// from its segments; nullopt when the pages around it are not ones stb_vorbis reads on from.
-std::optional<std::vector<std::uint8_t>> SecondPacket(std::span<const std::uint8_t> bytes) {
+// Whether a page header starts at `page` with its segment table inside the file.
+bool IsPage(std::span<const std::uint8_t> bytes, std::size_t page) {
+  return page + kPageHeaderBytes <= bytes.size() && std::memcmp(&bytes[page], "OggS", 4) == 0 &&
+         bytes[page + 4] == 0 && page + kPageHeaderBytes + bytes[page + 26] <= bytes.size();
+}
+
+// The bytes stb_vorbis can read of the comment packet, which starts on the second page: its
+// segments up to the first short one, across pages that continue it, until the file or a page
+// ends it early (stb_vorbis then reads -1 for every byte). nullopt when there is no second page.
+std::optional<std::vector<std::uint8_t>> CommentPacket(std::span<const std::uint8_t> bytes) {
+  if (!IsPage(bytes, 0)) return std::nullopt;
+  std::size_t page = kPageHeaderBytes + bytes[26];
+  for (std::size_t s = 0; s < bytes[26]; ++s) page += bytes[kPageHeaderBytes + s];
+  if (!IsPage(bytes, page)) return std::nullopt;
   std::vector<std::uint8_t> packet;
-  int packetIndex = 0;
-  bool firstPageOfPacket = true;
-  std::size_t page = 0;
-  while (page + kPageHeaderBytes <= bytes.size()) {
-    const std::uint8_t* header = &bytes[page];
-    if (std::memcmp(header, "OggS", 4) != 0 || header[4] != 0) return std::nullopt;
-    const std::size_t segments = header[26];
+  for (bool first = true; IsPage(bytes, page) && (first || (bytes[page + 5] & kContinuedPacket)); first = false) {
+    const std::size_t segments = bytes[page + 26];
     std::size_t data = page + kPageHeaderBytes + segments;
-    if (data > bytes.size()) return std::nullopt;
-    if (packetIndex == 1 && !firstPageOfPacket && !(header[5] & kContinuedPacket)) return std::nullopt;
     for (std::size_t s = 0; s < segments; ++s) {
-      const std::size_t length = header[kPageHeaderBytes + s];
-      if (data + length > bytes.size()) return std::nullopt;
-      if (packetIndex == 1) {
-        packet.insert(packet.end(), bytes.begin() + static_cast<std::ptrdiff_t>(data),
-                      bytes.begin() + static_cast<std::ptrdiff_t>(data + length));
-      }
+      const std::size_t length = bytes[page + kPageHeaderBytes + s];
+      const std::size_t present = data < bytes.size() ? std::min(length, bytes.size() - data) : 0;
+      packet.insert(packet.end(), bytes.begin() + static_cast<std::ptrdiff_t>(data),
+                    bytes.begin() + static_cast<std::ptrdiff_t>(data + present));
+      if (present < length || length < 255) return packet;
       data += length;
-      if (length < 255 && ++packetIndex == 2) return packet;
     }
-    if (packetIndex == 1) firstPageOfPacket = packet.empty();
     page = data;
   }
-  return std::nullopt;
+  return packet;
 }
 
 }  // namespace
 
-std::string DescribeUnsafeCommentHeader(std::span<const std::uint8_t> bytes) {
-  const std::optional<std::vector<std::uint8_t>> packet = SecondPacket(bytes);
-  // No whole second packet: stb_vorbis stops at the same place, before reading any length.
+std::string DescribeUnsafeCommentHeader(std::span<const std::uint8_t> bytes, std::size_t memoryLimit) {
+  const std::optional<std::vector<std::uint8_t>> packet = CommentPacket(bytes);
+  // Without a second page stb_vorbis stops before reading any length.
   if (!packet) return {};
   const std::vector<std::uint8_t>& p = *packet;
   if (p.size() < 7 || p[0] != 3 || std::memcmp(&p[1], "vorbis", 6) != 0) return {};
@@ -64,11 +66,15 @@ std::string DescribeUnsafeCommentHeader(std::span<const std::uint8_t> bytes) {
     return "its comment header counts more comments than it holds";
   }
   at += 4;
+  // Each text is copied with its terminator, each behind a pointer, each allocation aligned.
+  std::uint64_t memory = vendor + 16 + comments * (sizeof(char*) + 16);
   for (std::uint64_t i = 0; i < comments; ++i) {
     const std::uint64_t length = ReadU32(&p[at]);
     if (!fits(length)) return "its comment header holds a comment longer than the header";
     at += 4 + length;
+    memory += length;
   }
+  if (memory > memoryLimit / 2) return "its comment header holds more text than a sound file may";
   return {};
 }
 

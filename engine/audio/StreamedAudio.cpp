@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "engine/audio/OggCommentHeader.hpp"
+#include "engine/audio/VorbisArena.hpp"
 #include "engine/audio/VorbisErrors.hpp"
 
 #define STB_VORBIS_HEADER_ONLY
@@ -15,12 +16,13 @@ std::shared_ptr<const StreamedAudio> StreamedAudio::FromOgg(std::vector<std::uin
     error = "the file is too large (" + std::to_string(bytes.size()) + " bytes)";
     return nullptr;
   }
-  if (const std::string unsafe = DescribeUnsafeCommentHeader(bytes); !unsafe.empty()) {
+  if (const std::string unsafe = DescribeUnsafeCommentHeader(bytes, kVorbisArenaBytes); !unsafe.empty()) {
     error = "the file is damaged: " + unsafe;
     return nullptr;
   }
   int code = 0;
-  stb_vorbis* vorbis = stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &code, nullptr);
+  VorbisArena arena;
+  stb_vorbis* vorbis = arena.Open(bytes, code);
   if (!vorbis) {
     error = "the file " + VorbisErrorText(code);
     return nullptr;

@@ -16,17 +16,18 @@ std::unique_ptr<VorbisDecoder> VorbisDecoder::Open(std::shared_ptr<const Streame
     return nullptr;
   }
   int code = 0;
-  const auto& bytes = audio->bytes();
-  stb_vorbis* vorbis = stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &code, nullptr);
+  auto arena = std::make_unique<VorbisArena>();
+  stb_vorbis* vorbis = arena->Open(audio->bytes(), code);
   if (!vorbis) {
     error = "the file " + VorbisErrorText(code);
     return nullptr;
   }
-  return std::unique_ptr<VorbisDecoder>(new VorbisDecoder(std::move(audio), vorbis));
+  return std::unique_ptr<VorbisDecoder>(new VorbisDecoder(std::move(audio), std::move(arena), vorbis));
 }
 
-VorbisDecoder::VorbisDecoder(std::shared_ptr<const StreamedAudio> audio, stb_vorbis* vorbis)
-    : audio_(std::move(audio)), vorbis_(vorbis),
+VorbisDecoder::VorbisDecoder(std::shared_ptr<const StreamedAudio> audio, std::unique_ptr<VorbisArena> arena,
+                             stb_vorbis* vorbis)
+    : audio_(std::move(audio)), arena_(std::move(arena)), vorbis_(vorbis),
       window_(static_cast<std::size_t>(kWindowFrames) * static_cast<std::size_t>(audio_->channels())) {}
 
 VorbisDecoder::~VorbisDecoder() { stb_vorbis_close(vorbis_); }

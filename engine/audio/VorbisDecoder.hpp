@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/audio/StreamedAudio.hpp"
+#include "engine/audio/VorbisArena.hpp"
 
 struct stb_vorbis;
 
@@ -35,10 +36,12 @@ class VorbisDecoder {
   std::int64_t frameCount() const { return audio_->frameCount(); }
 
  private:
-  VorbisDecoder(std::shared_ptr<const StreamedAudio> audio, stb_vorbis* vorbis);
+  VorbisDecoder(std::shared_ptr<const StreamedAudio> audio, std::unique_ptr<VorbisArena> arena, stb_vorbis* vorbis);
   bool SeekTo(std::int64_t first);
 
   std::shared_ptr<const StreamedAudio> audio_;
+  // Holds everything of vorbis_, so it goes after it.
+  std::unique_ptr<VorbisArena> arena_;
   stb_vorbis* vorbis_ = nullptr;
   std::vector<float> window_;
   // The window holds frames [base_, base_ + filled_) of the repeated clip.

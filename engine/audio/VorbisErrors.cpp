@@ -8,7 +8,7 @@ namespace engine {
 std::string VorbisErrorText(int code) {
   switch (code) {
     case VORBIS_outofmem:
-      return "not enough memory to decode it";
+      return "needs more memory to decode than a sound file may (a damaged setup header?)";
     case VORBIS_feature_not_supported:
       return "uses floor type 0, which is not supported";
     case VORBIS_too_many_channels:

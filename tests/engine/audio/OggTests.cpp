@@ -280,6 +280,8 @@ const BadOggCase kBadOggs[] = {
      }},
     {"vendor longer than the comment header", [] { return WithCommentHeaderLength(0, 0x7fffffff); }},
     {"two billion comments", [] { return WithCommentHeaderLength(1, 0x7fffffff); }},
+    {"comment header cut short", [] { return ReadBytes(DataFile("comment_header_cut_short.ogg")); }},
+    {"setup asks for gigabytes", [] { return ReadBytes(DataFile("setup_asks_gigabytes.ogg")); }},
     {"setup header overwritten",
      [] {
        auto bytes = GoodBytes();
@@ -314,6 +316,12 @@ TEST(OggFile, CommentHeaderLengthsBeyondTheHeaderAreNamed) {
   // The count the file really has (none) still reads.
   std::string error;
   EXPECT_TRUE(DecodeOgg(WithCommentHeaderLength(1, 0), "zero comments", error)) << error;
+}
+
+TEST(OggFile, ASetupHeaderAskingForGigabytesIsRefusedAsDamaged) {
+  std::string error;
+  EXPECT_FALSE(DecodeOgg(ReadBytes(DataFile("setup_asks_gigabytes.ogg")), "bad", error));
+  EXPECT_NE(error.find("more memory"), std::string::npos) << error;
 }
 
 TEST(OggFile, DamagedAudioPagesPlayWhatTheyCanWithoutCrashing) {
