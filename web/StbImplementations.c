@@ -1,4 +1,5 @@
-// The stb implementations the engine and Dear ImGui call, from Debian's libstb headers.
+// The stb implementations the engine and Dear ImGui call, from Debian's libstb headers (the
+// desktop links libstb itself).
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb_image.h>
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -7,3 +8,5 @@
 #include <stb_rect_pack.h>
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb_truetype.h>
+// stb_vorbis is one file: without STB_VORBIS_HEADER_ONLY it brings its implementation.
+#include <stb_vorbis.h>

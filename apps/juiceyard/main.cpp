@@ -7,8 +7,10 @@
 #include "GameServices.hpp"
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> arguments(argv + 1, argv + argc);
-  const juiceyard::ParseResult parsed = juiceyard::ParseCommandLine(arguments);
+  // Static, so main holds nothing to clean up around RunGame: the browser build's loop unwinds
+  // through main, and a clean-up there would hand RunGame's still-used stack frame back.
+  static const juiceyard::ParseResult parsed =
+      juiceyard::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   if (!parsed.error.empty()) {
     std::fprintf(stderr, "juiceyard: %s\n\n%s", parsed.error.c_str(), juiceyard::UsageText().c_str());
     return 2;
