@@ -193,7 +193,9 @@ TEST_F(ScreenshotKey, TheGameWithNoScreenshotsFolderPlaysOnAndSavesAtExit) {
   fs::remove(root / "data" / "prefs.json");
   const fs::path script = root / "press-k.jsonl";
   std::ofstream(script) << R"({"frame":20,"key":"K","down":true})" "\n" R"({"frame":22,"key":"K","down":false})" "\n";
-  const std::string command = std::string(JY_GAME_BINARY) + " --frames 40 --width 320 --height 240 --data-dir '" +
+  // Under the sanitizers the window's system libraries (D-Bus, the GL driver) leak at exit; this
+  // test is about the game's own exit, so leak checking is off for the child.
+  const std::string command = "ASAN_OPTIONS=detect_leaks=0 " + std::string(JY_GAME_BINARY) + " --frames 40 --width 320 --height 240 --data-dir '" +
                               (root / "data").string() + "' --assets '" + JY_ASSETS_DIR + "' --input-script '" +
                               script.string() + "' 2>&1";
   std::string output;
