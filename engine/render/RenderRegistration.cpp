@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "engine/core/Assets.hpp"
+#include "engine/core/BoundedJson.hpp"
 #include "engine/core/TypeInfo.hpp"
 #include "engine/render/AnimationClip.hpp"
 #include "engine/render/Animator.hpp"
@@ -30,10 +31,10 @@ bool ReadJsonFile(const std::filesystem::path& path, const std::string& label, J
   }
   std::ostringstream text;
   text << in.rdbuf();
-  try {
-    out = Json::parse(text.str(), nullptr, true, true);
-  } catch (const Json::parse_error& failure) {
-    error = label + " is not valid JSON: " + failure.what();
+  // The bounded reader also turns a number beyond a double's range into an error, not a throw.
+  std::string why;
+  if (!ParseBoundedJson(text.str(), out, why, nullptr, true)) {
+    error = label + " is not valid JSON: " + why;
     return false;
   }
   return true;

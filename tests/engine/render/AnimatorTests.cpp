@@ -260,6 +260,7 @@ TEST(AnimationClipFile, ABrokenClipIsAnErrorNamingTheFileAndThePlace) {
   const Case cases[] = {
       {"missing file", nullptr, "cannot read animations/Broken.json"},
       {"not JSON", "{\"tracks\": [", "animations/Broken.json is not valid JSON"},
+      {"number beyond a double", R"({"length": 1e999})", "animations/Broken.json is not valid JSON"},
       {"short key", R"({"tracks": [{"path": "ArmL", "rotation": [[0, 1, 2]]}]})",
        "animations/Broken.json: tracks[0].rotation[0]: expected [time, x, y, z]"},
       {"keys out of order", R"({"tracks": [{"path": "A", "position": [[1, 0, 0, 0], [0, 0, 0, 0]]}]})",

@@ -91,9 +91,12 @@ TEST(MaterialFile, ABrokenFileIsAnErrorNamingTheFileTheEntryAndTheField) {
     const char* text;  // null: no file at all
     const char* expected;
   };
+  const std::string deep = "{\"Grass\": " + std::string(200, '[') + std::string(200, ']') + "}";
   const Case cases[] = {
       {"missing file", nullptr, "cannot read materials.json"},
       {"not JSON", "{\"Grass\": ", "materials.json is not valid JSON"},
+      {"number beyond a double", R"({"Grass": {"color": [1e999, 0, 0]}})", "materials.json is not valid JSON"},
+      {"nested too deep", deep.c_str(), "materials.json is not valid JSON: nested deeper than"},
       {"bad colour", R"({"Grass": {"color": "#12345"}})", "materials.json: material \"Grass\": color: expected a colour"},
       {"unknown field", R"({"Grass": {"colour": "#123456"}})", "material \"Grass\": unknown field \"colour\""},
       {"not an object", R"(["Grass"])", "materials.json: expected an object"},
