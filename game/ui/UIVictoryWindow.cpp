@@ -1,6 +1,9 @@
 #include "game/ui/UIVictoryWindow.hpp"
 
+#include <string>
+
 #include "engine/core/World.hpp"
+#include "engine/data/SceneList.hpp"
 #include "engine/data/SceneManager.hpp"
 #include "game/foundation/SingleInstance.hpp"
 
@@ -19,6 +22,6 @@ void UIVictoryWindow::Open() {
   if (panel) panel->SetActive(true);
 }
 
-void UIVictoryWindow::Continue() { world().Get<engine::SceneManager>().Load("Intro"); }
+void UIVictoryWindow::Continue() { world().Get<engine::SceneManager>().Load(std::string(engine::SceneList::kStartScene)); }
 
 }  // namespace game
