@@ -6,6 +6,10 @@
 #include "FuzzSupport.hpp"
 #include "engine/ui/Sprite.hpp"
 
+// When a header's sizes overflow, stb asks malloc for more than any machine has and copes with
+// the null it gets from the C library; ASan would stop the run there instead of returning null.
+extern "C" const char* __asan_default_options() { return "allocator_may_return_null=1"; }
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzzing::SilenceLog();
   return 0;
