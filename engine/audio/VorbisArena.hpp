@@ -15,15 +15,19 @@ inline constexpr int kVorbisArenaBytes = 2 << 20;
 
 class VorbisArena {
  public:
-  VorbisArena() : bytes_(std::make_unique<char[]>(kVorbisArenaBytes)) {}
+  VorbisArena();
 
   // Null with stb_vorbis's error code when the file cannot be opened; the result lives in this
   // arena and must be closed before it goes.
   stb_vorbis* Open(std::span<const std::uint8_t> file, int& error);
 
  private:
-  // Zeroed, so what stb_vorbis reads back while cleaning up after a damaged header is null.
-  std::unique_ptr<char[]> bytes_;
+  struct Free {
+    void operator()(char* bytes) const;
+  };
+  // Zeroed, so what stb_vorbis reads back while cleaning up after a damaged header is null; from
+  // calloc, so the pages stb_vorbis never touches cost no memory.
+  std::unique_ptr<char[], Free> bytes_;
 };
 
 }  // namespace engine
