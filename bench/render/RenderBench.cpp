@@ -266,7 +266,8 @@ void BM_FrameOnXvfb(benchmark::State& state) {
   state.SetLabel(window->glDescription());
   renderer.reset();
 }
-BENCHMARK(BM_FrameOnXvfb)->Arg(0)->Arg(4)->ArgName("samples")->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// The driver draws on its own threads: two seconds of the wall clock, not of this thread's CPU.
+BENCHMARK(BM_FrameOnXvfb)->Arg(0)->Arg(4)->ArgName("samples")->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 }  // namespace
 }  // namespace engine

@@ -153,6 +153,7 @@ void BM_FrameWithOverlayShare(benchmark::State& state) {
   state.counters["overlay_ms"] = overlayMs / frames;
   state.counters["overlay_share_pct"] = frameMs > 0.0 ? 100.0 * overlayMs / frameMs : 0.0;
 }
-BENCHMARK(BM_FrameWithOverlayShare)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// The driver draws on its own threads: two seconds of the wall clock, not of this thread's CPU.
+BENCHMARK(BM_FrameWithOverlayShare)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 }  // namespace
