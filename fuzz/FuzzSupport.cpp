@@ -1,7 +1,9 @@
 #include "FuzzSupport.hpp"
 
+#include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 
@@ -11,11 +13,25 @@ namespace fuzzing {
 
 namespace {
 
+constexpr std::string_view kFolderPrefix = "jy-fuzz-";
+
+// A run that crashed, timed out or was killed never got to remove its folder; its process is gone.
+void RemoveFoldersOfEndedRuns(const std::filesystem::path& base) {
+  std::error_code code;
+  for (const auto& entry : std::filesystem::directory_iterator(base, code)) {
+    const std::string name = entry.path().filename().string();
+    if (!name.starts_with(kFolderPrefix)) continue;
+    const pid_t pid = static_cast<pid_t>(std::atol(name.c_str() + kFolderPrefix.size()));
+    if (pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH) std::filesystem::remove_all(entry.path(), code);
+  }
+}
+
 std::filesystem::path MakeScratchFolder() {
   std::error_code code;
   const std::filesystem::path shm = "/dev/shm";
   const std::filesystem::path base = std::filesystem::is_directory(shm, code) ? shm : std::filesystem::temp_directory_path();
-  std::filesystem::path folder = base / ("jy-fuzz-" + std::to_string(::getpid()));
+  RemoveFoldersOfEndedRuns(base);
+  std::filesystem::path folder = base / (std::string(kFolderPrefix) + std::to_string(::getpid()));
   std::filesystem::remove_all(folder, code);
   std::filesystem::create_directories(folder);
   return folder;
