@@ -69,6 +69,7 @@ std::string DescribeUnsafeCommentHeader(std::span<const std::uint8_t> bytes, std
   // Each text is copied with its terminator, each behind a pointer, each allocation aligned.
   std::uint64_t memory = vendor + 16 + comments * (sizeof(char*) + 16);
   for (std::uint64_t i = 0; i < comments; ++i) {
+    if (at + 4 > p.size()) return "its comment header counts more comments than it holds";
     const std::uint64_t length = ReadU32(&p[at]);
     if (!fits(length)) return "its comment header holds a comment longer than the header";
     at += 4 + length;

@@ -281,6 +281,7 @@ const BadOggCase kBadOggs[] = {
     {"vendor longer than the comment header", [] { return WithCommentHeaderLength(0, 0x7fffffff); }},
     {"two billion comments", [] { return WithCommentHeaderLength(1, 0x7fffffff); }},
     {"comment header cut short", [] { return ReadBytes(DataFile("comment_header_cut_short.ogg")); }},
+    {"comment lengths past the header", [] { return ReadBytes(DataFile("comment_lengths_past_header.ogg")); }},
     {"setup asks for gigabytes", [] { return ReadBytes(DataFile("setup_asks_gigabytes.ogg")); }},
     {"setup header overwritten",
      [] {
