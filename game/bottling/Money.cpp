@@ -8,6 +8,7 @@
 #include "game/foundation/Profile.hpp"
 #include "game/player/Player.hpp"
 #include "game/player/PlayerBackpack.hpp"
+#include "game/util/Glide.hpp"
 
 namespace game {
 
@@ -46,16 +47,12 @@ void Money::onPhysicsStep() {
   }
 }
 
-// A drawn bill glides, untouchable: the avatar's solid body would otherwise keep it from the
-// backpack, and the avatar would bump into it. Let go, it falls and lies where physics puts it.
+// Let go, a drawn bill falls and lies where physics puts it, and may settle again.
 void Money::SetDrawn(bool drawn) {
   if (drawn == canMoveTowardsPlayer) return;
   canMoveTowardsPlayer = drawn;
   if (!thrown_) return;
-  if (collider) collider->SetEnabled(!drawn);
-  if (!rigidbody) return;
-  if (!drawn) rigidbody->SetVelocity(engine::Vec3(0.0f));
-  rigidbody->SetKinematic(drawn);
+  SetGliding(rigidbody.get(), collider.get(), drawn);
   hasLanded_ = settled_ = false;
 }
 

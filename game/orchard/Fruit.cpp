@@ -9,6 +9,7 @@
 #include "game/player/Player.hpp"
 #include "game/player/PlayerBackpack.hpp"
 #include "game/player/PlayerController.hpp"
+#include "game/util/Glide.hpp"
 #include "game/util/Haptic.hpp"
 
 namespace game {
@@ -36,9 +37,10 @@ void Fruit::onBegin() {
 // ---- Flight ---------------------------------------------------------------------------------
 
 void Fruit::onPhysicsStep() {
+  if (!canMoveToPlayer) return;  // hanging or waiting: never flying
   Player* avatar = Player::singleton.get();
   PlayerBackpack* backpack = avatar ? avatar->backpack.get() : nullptr;
-  if (!canMoveToPlayer || !backpack || backpack->IsFull()) return SetFlying(false);
+  if (!backpack || backpack->IsFull()) return SetFlying(false);
   const engine::Vec3 backpackPosition = backpack->transform().position();
   if (glm::distance(transform().position(), backpackPosition) >= kReachDistance) return SetFlying(false);
 
@@ -49,16 +51,11 @@ void Fruit::onPhysicsStep() {
   if (glm::distance(transform().position(), backpackPosition) <= kCollectDistance) Collect();
 }
 
-// A flying fruit glides, untouchable: the avatar's own solid body would otherwise push it back
-// out before it ever came within reach of the backpack, and the avatar would bump into it. Out
-// of reach it falls again from where it is.
+// Out of reach a flying fruit falls again from where it is.
 void Fruit::SetFlying(bool flying) {
   if (flying == flying_) return;
   flying_ = flying;
-  if (collider) collider->SetEnabled(!flying);
-  if (!rigidbody) return;
-  if (!flying) rigidbody->SetVelocity(engine::Vec3(0.0f));
-  rigidbody->SetKinematic(flying);
+  SetGliding(rigidbody.get(), collider.get(), flying);
 }
 
 void Fruit::Collect() {

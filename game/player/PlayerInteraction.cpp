@@ -129,18 +129,14 @@ void PlayerInteraction::Pickup(PickupBox& pickupBox) {
   BottlePlaceholder* slot = carryBox->GetEmptyBottle();
   if (!slot) return;
 
-  const engine::Handle<engine::Object> flyingBottle = GameManager::singleton->bottlePlaceholder;
-  if (flyingBottle) {
-    engine::Object& copy = world().Spawn(*flyingBottle, bottle->transform().position(), bottle->transform().rotation());
-    if (auto* flight = copy.GetComponent<BottlePlaceholder>()) {
-      flight->destination = slot->transform();
-      flight->isSimpleDestination = true;
-      flight->type = bottle->type;
-      flight->callback = [box = engine::Handle<CarryBox>(carryBox), target = engine::Handle<BottlePlaceholder>(slot), &world = world()] {
-        if (box) box->AddBottle(target.get());
-        LightHaptic(world);
-      };
-    }
+  if (BottlePlaceholder* flight = LaunchBottle(bottle->transform())) {
+    flight->destination = slot->transform();
+    flight->isSimpleDestination = true;
+    flight->type = bottle->type;
+    flight->callback = [box = engine::Handle<CarryBox>(carryBox), target = engine::Handle<BottlePlaceholder>(slot), &world = world()] {
+      if (box) box->AddBottle(target.get());
+      LightHaptic(world);
+    };
   }
   slot->type = bottle->type;
 
@@ -160,33 +156,32 @@ void PlayerInteraction::DropOff() {
   if (!truckSlot) return;
 
   const EFruitType kind = carried->type;
-  const engine::Handle<engine::Object> flyingBottle = GameManager::singleton->bottlePlaceholder;
-  if (flyingBottle) {
-    engine::Object& copy = world().Spawn(*flyingBottle, carried->transform().position(), carried->transform().rotation());
-    BottlePlaceholder* flight = copy.GetComponent<BottlePlaceholder>();
-    if (flight) {
-      flight->destination = truckSlot->transform();
-      flight->type = kind;
-      flight->FireAtPoint();
-    }
-    // Read at the throw: a bottle counts against the orders as they stood when it left the hand.
-    const std::int32_t required = Level::singleton->GetBottleCostByType(kind);
-    if (required >= 1) truckSlot->type = kind;
-    if (flight) {
-      flight->callback = [required, kind, slot = engine::Handle<BottlePlaceholder>(truckSlot),
-                          copyHandle = engine::Handle<engine::Object>(&copy), &world = world()] {
-        Level* level = Level::singleton.get();
-        if (required > 0 && level) {
-          if (level->pickup) level->pickup->AddBottle(slot.get());
-          level->RemoveBottleCost(kind);
-        }
-        LightHaptic(world);
-        if (GameManager::singleton) GameManager::singleton->SpawnMoney();
-        if (copyHandle) world.Destroy(*copyHandle);
-      };
-    }
+  // Read at the throw: a bottle counts against the orders as they stood when it left the hand.
+  const std::int32_t required = Level::singleton->GetBottleCostByType(kind);
+  if (required >= 1) truckSlot->type = kind;
+  if (BottlePlaceholder* flight = LaunchBottle(carried->transform())) {
+    flight->destination = truckSlot->transform();
+    flight->type = kind;
+    flight->FireAtPoint();
+    // The flight destroys itself once this has run.
+    flight->callback = [required, kind, slot = engine::Handle<BottlePlaceholder>(truckSlot), &world = world()] {
+      Level* level = Level::singleton.get();
+      if (required > 0 && level) {
+        if (level->pickup) level->pickup->AddBottle(slot.get());
+        level->RemoveBottleCost(kind);
+      }
+      LightHaptic(world);
+      if (GameManager::singleton) GameManager::singleton->SpawnMoney();
+    };
   }
   carryBox->RemoveBottle(carried);
+}
+
+// A copy of the level's flying bottle where `from` is, or null when the level has none.
+BottlePlaceholder* PlayerInteraction::LaunchBottle(const engine::Transform& from) {
+  const engine::Handle<engine::Object> flyingBottle = GameManager::singleton->bottlePlaceholder;
+  if (!flyingBottle) return nullptr;
+  return world().Spawn(*flyingBottle, from.position(), from.rotation()).GetComponent<BottlePlaceholder>();
 }
 
 // ---- Registration ---------------------------------------------------------------------------

@@ -15,6 +15,7 @@ class Collider;
 namespace game {
 
 class Player;
+class BottlePlaceholder;
 class Press;
 class PickupBox;
 class DropOffArea;
@@ -76,6 +77,7 @@ class PlayerInteraction : public engine::Component {
   bool IsInteractionDue();
   void RunPass();
   bool CanUnload() const;
+  BottlePlaceholder* LaunchBottle(const engine::Transform& from);
 };
 
 template <class T>
