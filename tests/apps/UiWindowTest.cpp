@@ -7,11 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb/stb_image.h>
-
 #include "GameServices.hpp"
+#include "ScreenshotPicture.hpp"
 #include "VirtualDisplay.hpp"
 #include "WindowHost.hpp"
 #include "engine/ui/Image.hpp"
@@ -26,25 +23,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<unsigned char> rgb;
-  engine::Vec3 At(engine::Vec2 fromBottomLeft) const {
-    const int x = static_cast<int>(fromBottomLeft.x), y = static_cast<int>(fromBottomLeft.y);
-    const std::size_t at = (static_cast<std::size_t>(height - 1 - y) * width + x) * 3;
-    return {rgb[at] / 255.0f, rgb[at + 1] / 255.0f, rgb[at + 2] / 255.0f};
-  }
-};
-
-Picture LoadPicture(const fs::path& file) {
-  Picture picture;
-  int channels = 0;
-  unsigned char* data = stbi_load(file.string().c_str(), &picture.width, &picture.height, &channels, 3);
-  if (data) picture.rgb.assign(data, data + static_cast<std::size_t>(picture.width) * picture.height * 3);
-  stbi_image_free(data);
-  return picture;
-}
+using testing_support::LoadPicture;
+using testing_support::Picture;
 
 // The coin and the arrow: warm yellow, whatever the shading.
 bool Golden(engine::Vec3 colour) { return colour.x > 0.7f && colour.y > 0.5f && colour.x - colour.z > 0.35f; }

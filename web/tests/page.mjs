@@ -70,18 +70,30 @@ export async function waitForLine(page, lines, pattern, timeout) {
   throw new Error(`no console line matching ${pattern} within ${timeout} ms; the page said:\n` + lines.join("\n"));
 }
 
+// Gives the page one PNG decoder (the browser has one; Node has none): window.pixelsOf(base64)
+// resolves to the picture's RGBA bytes.
+async function definePixelReader(page) {
+  await page.evaluate(() => {
+    if (window.pixelsOf) return;
+    window.pixelsOf = async (base64) => {
+      const image = new Image();
+      image.src = "data:image/png;base64," + base64;
+      await image.decode();
+      const canvas = document.createElement("canvas");
+      canvas.width = image.width;
+      canvas.height = image.height;
+      const context = canvas.getContext("2d");
+      context.drawImage(image, 0, 0);
+      return context.getImageData(0, 0, image.width, image.height).data;
+    };
+  });
+}
+
 // How a screenshot looks: distinct colours (in steps of 16) and the share of its commonest one.
 export async function describeImage(page, png) {
+  await definePixelReader(page);
   return page.evaluate(async (base64) => {
-    const image = new Image();
-    image.src = "data:image/png;base64," + base64;
-    await image.decode();
-    const canvas = document.createElement("canvas");
-    canvas.width = image.width;
-    canvas.height = image.height;
-    const context = canvas.getContext("2d");
-    context.drawImage(image, 0, 0);
-    const pixels = context.getImageData(0, 0, image.width, image.height).data;
+    const pixels = await window.pixelsOf(base64);
     const counts = new Map();
     for (let at = 0; at < pixels.length; at += 4) {
       const key = (pixels[at] >> 4) * 256 + (pixels[at + 1] >> 4) * 16 + (pixels[at + 2] >> 4);
@@ -93,20 +105,10 @@ export async function describeImage(page, png) {
 
 // Share of pixels that differ clearly between two screenshots of the same size.
 export async function changedShare(page, before, after) {
+  await definePixelReader(page);
   return page.evaluate(async ([first, second]) => {
-    const read = async (base64) => {
-      const image = new Image();
-      image.src = "data:image/png;base64," + base64;
-      await image.decode();
-      const canvas = document.createElement("canvas");
-      canvas.width = image.width;
-      canvas.height = image.height;
-      const context = canvas.getContext("2d");
-      context.drawImage(image, 0, 0);
-      return context.getImageData(0, 0, image.width, image.height).data;
-    };
-    const a = await read(first);
-    const b = await read(second);
+    const a = await window.pixelsOf(first);
+    const b = await window.pixelsOf(second);
     let changed = 0;
     for (let at = 0; at < a.length; at += 4) {
       if (Math.abs(a[at] - b[at]) + Math.abs(a[at + 1] - b[at + 1]) + Math.abs(a[at + 2] - b[at + 2]) > 48) ++changed;

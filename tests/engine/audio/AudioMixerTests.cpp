@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "AudioTestSupport.hpp"
+#include "ScopedAudioDriver.hpp"
 #include "engine/audio/AudioMixer.hpp"
 #include "engine/core/World.hpp"
 
@@ -267,26 +268,8 @@ TEST_F(SilentMixer, ManyCommandsWithoutMixingNeitherBlockNorLoseTheLast) {
 
 // ---- The device ----------------------------------------------------------------------------
 
-class ScopedAudioDriver {
- public:
-  explicit ScopedAudioDriver(const char* driver) {
-    if (const char* old = std::getenv("SDL_AUDIODRIVER")) previous_ = old;
-    ::setenv("SDL_AUDIODRIVER", driver, 1);
-  }
-  ~ScopedAudioDriver() {
-    if (previous_.empty()) {
-      ::unsetenv("SDL_AUDIODRIVER");
-    } else {
-      ::setenv("SDL_AUDIODRIVER", previous_.c_str(), 1);
-    }
-  }
-
- private:
-  std::string previous_;
-};
-
 TEST(DeviceMixer, PlaysThroughTheDeviceThreadAndStopsWhenTheClipEnds) {
-  ScopedAudioDriver driver("dummy");
+  test::ScopedAudioDriver driver("dummy");
   World world;
   AudioMixer mixer(world, AudioMixer::Mode::Device);
   if (mixer.mode() != AudioMixer::Mode::Device) GTEST_SKIP() << "SDL's dummy audio driver is not available";
@@ -301,7 +284,7 @@ TEST(DeviceMixer, PlaysThroughTheDeviceThreadAndStopsWhenTheClipEnds) {
 }
 
 TEST(DeviceMixer, ClipsDroppedByTheGameOutliveTheVoicesReadingThem) {
-  ScopedAudioDriver driver("dummy");
+  test::ScopedAudioDriver driver("dummy");
   World world;
   AudioMixer mixer(world, AudioMixer::Mode::Device);
   if (mixer.mode() != AudioMixer::Mode::Device) GTEST_SKIP() << "SDL's dummy audio driver is not available";
@@ -320,7 +303,7 @@ TEST(DeviceMixer, ClipsDroppedByTheGameOutliveTheVoicesReadingThem) {
 }
 
 TEST(DeviceMixer, FallsBackToSilentWithOneWarningWhenNoDeviceOpens) {
-  ScopedAudioDriver driver("no-such-driver");
+  test::ScopedAudioDriver driver("no-such-driver");
   test::LogCapture log;
   World world;
   AudioMixer mixer(world, AudioMixer::Mode::Device);

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "AudioTestSupport.hpp"
+#include "ScopedAudioDriver.hpp"
 #include "engine/audio/AudioAssets.hpp"
 #include "engine/audio/AudioMixer.hpp"
 #include "engine/audio/OggFile.hpp"
@@ -182,27 +183,8 @@ TEST_F(StreamedVoice, PitchReadsTheStreamFaster) {
   for (int k : {10, 3000, 11999, 12000, 19999}) EXPECT_NEAR(out[2 * k], once[(2 * k) % 24000], 1e-6f) << "frame " << k;
 }
 
-// SDL's dummy driver pulls from the mixer on its own thread, as a sound card would.
-class DummyAudioDriver {
- public:
-  DummyAudioDriver() {
-    if (const char* old = std::getenv("SDL_AUDIODRIVER")) previous_ = old;
-    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-  }
-  ~DummyAudioDriver() {
-    if (previous_.empty()) {
-      ::unsetenv("SDL_AUDIODRIVER");
-    } else {
-      ::setenv("SDL_AUDIODRIVER", previous_.c_str(), 1);
-    }
-  }
-
- private:
-  std::string previous_;
-};
-
 TEST(StreamedDevice, TheDeviceThreadDecodesTheClipToItsEnd) {
-  DummyAudioDriver driver;
+  test::ScopedAudioDriver driver("dummy");
   World world;
   AudioMixer mixer(world, AudioMixer::Mode::Device);
   if (mixer.mode() != AudioMixer::Mode::Device) GTEST_SKIP() << "SDL's dummy audio driver is not available";
