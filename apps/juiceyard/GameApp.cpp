@@ -92,6 +92,8 @@ bool AttachInput(const Options& options, GameServices& services) {
 
 std::int64_t FrameBudget(const Options& options, bool headless) {
   if (options.frames) return *options.frames;
+  // A window's frames take their real time, so there --seconds is read off the game clock.
+  if (options.seconds && !headless) return -1;
   if (options.seconds) return static_cast<std::int64_t>(std::llround(*options.seconds / kHeadlessFrameStep));
   return headless ? static_cast<std::int64_t>(kDefaultHeadlessSeconds / kHeadlessFrameStep) : -1;
 }
@@ -196,6 +198,7 @@ int RunGame(const Options& options) {
   // One frame of the run; false once the run is over.
   const auto runFrame = [&]() -> bool {
     if (budget >= 0 && frame >= budget) return false;
+    if (window && options.seconds && services.world.time().time >= *options.seconds) return false;
     if (stopRequested || services.world.quitRequested()) return false;
     if (autoPlayer) autoPlayer->BeforeFrame();
     if (window) {

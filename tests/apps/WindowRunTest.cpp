@@ -9,14 +9,12 @@
 #include <set>
 #include <fstream>
 
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb/stb_image.h>
-
 #include "LogCapture.hpp"
+#include "ScreenshotPicture.hpp"
 #include "VirtualDisplay.hpp"
 #include "GameServices.hpp"
 #include "WindowHost.hpp"
+#include "engine/core/TypeInfo.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "game/foundation/Profile.hpp"
@@ -25,24 +23,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<unsigned char> rgb;
-  engine::Vec3 At(int x, int yFromBottom) const {
-    const std::size_t at = (static_cast<std::size_t>(height - 1 - yFromBottom) * width + x) * 3;
-    return {rgb[at] / 255.0f, rgb[at + 1] / 255.0f, rgb[at + 2] / 255.0f};
-  }
-};
-
-Picture LoadPicture(const fs::path& file) {
-  Picture picture;
-  int channels = 0;
-  unsigned char* data = stbi_load(file.string().c_str(), &picture.width, &picture.height, &channels, 3);
-  if (data) picture.rgb.assign(data, data + static_cast<std::size_t>(picture.width) * picture.height * 3);
-  stbi_image_free(data);
-  return picture;
-}
+using testing_support::LoadPicture;
+using testing_support::Picture;
 
 // Lighting changes brightness, not hue: compare the colours' proportions.
 bool SameHue(engine::Vec3 a, engine::Vec3 b) {
@@ -210,6 +192,29 @@ TEST_F(ScreenshotKey, TheGameWithNoScreenshotsFolderPlaysOnAndSavesAtExit) {
   EXPECT_NE(output.find("screenshot"), std::string::npos) << output;
   EXPECT_NE(output.find("profile saved"), std::string::npos) << output;
   EXPECT_TRUE(fs::exists(root / "data" / "prefs.json")) << output;
+}
+
+// A window's frames are as long as they take: --seconds there is game time (which is real time),
+// not a count of headless frames.
+TEST_F(ScreenshotKey, SecondsInAWindowAreGameSeconds) {
+  auto& display = engine::test::VirtualDisplay::Ensure();
+  if (!display.available()) GTEST_SKIP() << "no X server for window tests: " << display.reason();
+  const fs::path dump = root / "dump.json";
+  const std::string command = "ASAN_OPTIONS=detect_leaks=0 " + std::string(JY_GAME_BINARY) +
+                              " --seconds 1.5 --width 320 --height 240 --data-dir '" + (root / "data").string() +
+                              "' --assets '" + JY_ASSETS_DIR + "' --dump-scene '" + dump.string() + "' 2>&1";
+  std::string output;
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  char buffer[4096];
+  while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
+  const int status = pclose(pipe);
+  if (output.find("no window") != std::string::npos) GTEST_SKIP() << output;
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+  std::ifstream in(dump);
+  const engine::Json run = engine::Json::parse(in);
+  EXPECT_GE(run["time"].get<double>(), 1.5) << "ran its game time out";
+  EXPECT_LT(run["time"].get<double>(), 2.0) << "and then stopped";
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, WindowRun, ::testing::Values(1, 2, 3),
