@@ -8,9 +8,12 @@ namespace juiceyard {
 PointerBridge::PointerBridge(engine::World& world, engine::Input& input, engine::UiSystem& ui)
     : world_(world), input_(input), ui_(ui) {
   world_.AddSystem(*this);
+  // Presses on buttons and open windows are the overlay's, never the on-screen joystick's.
+  input_.SetOverlayTest([&ui](engine::Vec2 position) { return ui.IsPointerOverUi(position); });
 }
 
 PointerBridge::~PointerBridge() {
+  input_.SetOverlayTest(nullptr);
   if (engine::World::Exists(&world_)) world_.RemoveSystem(*this);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Feeds the overlay's pointers from the input state, so a click from the mouse, a finger or an
-// input script reaches the same buttons. Joins the loop after Input, which applies the frame's
-// events first.
+// input script reaches the same buttons, and tells Input where the overlay takes presses. Joins
+// the loop after Input, which applies the frame's events first.
 #include <set>
 
 #include "engine/core/World.hpp"

@@ -263,4 +263,10 @@ void Input::RemoveJoystick(Joystick& joystick) {
   std::erase_if(joysticks_, [&](const Handle<Joystick>& entry) { return !entry || entry.get() == &joystick; });
 }
 
+// ---- Overlay --------------------------------------------------------------------------------
+
+void Input::SetOverlayTest(std::function<bool(Vec2)> isOverOverlay) { overlayTest_ = std::move(isOverOverlay); }
+
+bool Input::IsOverOverlay(Vec2 position) const { return overlayTest_ && overlayTest_(position); }
+
 }  // namespace engine

@@ -94,6 +94,12 @@ class Input : public WorldSystem {
   void AddJoystick(Joystick& joystick);
   void RemoveJoystick(Joystick& joystick);
 
+  // The screen overlay: a press that begins over it belongs to the overlay for its whole life,
+  // so the joysticks only pick up presses that begin on free screen. Without a test nothing
+  // counts as over the overlay.
+  void SetOverlayTest(std::function<bool(Vec2 position)> isOverOverlay);
+  bool IsOverOverlay(Vec2 position) const;
+
  private:
   struct TrackedTouch {
     Touch touch;
@@ -122,6 +128,7 @@ class Input : public WorldSystem {
   std::unique_ptr<InputRecorder> recorder_;
   std::vector<Handle<Joystick>> joysticks_;
   std::function<void(float, int)> rumbleHandler_;
+  std::function<bool(Vec2)> overlayTest_;
 
   std::array<bool, kKeyCount> keysHeld_{};
   std::array<bool, kKeyCount> keysPressed_{};

@@ -80,10 +80,9 @@ void Joystick::TrackOwner(const Input& input) {
 }
 
 void Joystick::TakePointer(const Input& input) {
-  const Vec2 screen = input.screenSize();
   for (int i = 0; i < input.touchCount(); ++i) {
     const Touch& touch = input.GetTouch(i);
-    if (touch.phase != TouchPhase::Began || !IsInActivationArea(touch.position, screen)) continue;
+    if (touch.phase != TouchPhase::Began || !IsOnFreeScreen(input, touch.position)) continue;
     if (widget_.PointerDown(touch.position)) {
       owner_ = touch.fingerId;
       return;
@@ -92,7 +91,12 @@ void Joystick::TakePointer(const Input& input) {
   // A desktop drag stands in for a finger; with fingers down the mouse is their echo and ignored.
   if (input.touchCount() > 0 || !input.WasMouseButtonPressed(kMouseLeft)) return;
   const Vec2 position = input.mousePosition();
-  if (IsInActivationArea(position, screen) && widget_.PointerDown(position)) owner_ = kMousePointer;
+  if (IsOnFreeScreen(input, position) && widget_.PointerDown(position)) owner_ = kMousePointer;
+}
+
+// A press the overlay takes is never the stick's, even when it slides off the overlay later.
+bool Joystick::IsOnFreeScreen(const Input& input, Vec2 position) const {
+  return !input.IsOverOverlay(position) && IsInActivationArea(position, input.screenSize());
 }
 
 bool Joystick::IsInActivationArea(Vec2 position, Vec2 screenSize) const {

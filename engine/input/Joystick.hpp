@@ -1,8 +1,8 @@
 #pragma once
 // The on-screen joystick as a scene component. Input moves it right after each frame's events
-// are applied (before any physics step reads it): the first touch that begins inside its area
-// owns it until that finger lifts; where no finger is down, a left-button mouse drag counts as
-// a touch. Subclasses that override onEnabled or onDisabled must call these.
+// are applied (before any physics step reads it): the first touch that begins inside its area,
+// and not over the screen overlay, owns it until that finger lifts; where no finger is down, a
+// left-button mouse drag counts as a touch. Subclasses that override onEnabled or onDisabled must call these.
 #include "engine/core/Component.hpp"
 #include "engine/core/FieldCodecs.hpp"
 #include "engine/core/Math.hpp"
@@ -65,6 +65,7 @@ class Joystick : public Component {
 
   void TrackOwner(const Input& input);
   void TakePointer(const Input& input);
+  bool IsOnFreeScreen(const Input& input, Vec2 position) const;
   bool IsInActivationArea(Vec2 position, Vec2 screenSize) const;
   void Release();
 

@@ -257,6 +257,41 @@ TEST(Joystick, ALeftMouseDragCountsAsATouchWhileNoFingerIsDown) {
   EXPECT_FALSE(joystick.isDragging());
 }
 
+// The overlay keeps what begins on it; the stick keeps what begins on free screen.
+TEST(Joystick, APressThatBeginsOverTheOverlayIsNeverTheJoysticks) {
+  struct Case {
+    const char* name;
+    bool mouse;
+    Vec2 from;
+    Vec2 to;
+    bool engages;
+  };
+  // A window over the lower middle of the screen, inside the stick's area.
+  const auto isOverWindow = [](Vec2 p) { return p.x >= 500.0f && p.x <= 700.0f && p.y >= 100.0f && p.y <= 200.0f; };
+  const Case cases[] = {
+      {"a finger on the overlay", false, {600.0f, 150.0f}, {600.0f, 180.0f}, false},
+      {"a finger on the overlay sliding off it", false, {600.0f, 150.0f}, {400.0f, 150.0f}, false},
+      {"a finger on free screen sliding over the overlay", false, {400.0f, 150.0f}, {600.0f, 150.0f}, true},
+      {"the mouse on the overlay sliding off it", true, {600.0f, 150.0f}, {400.0f, 150.0f}, false},
+      {"the mouse on free screen sliding over the overlay", true, {400.0f, 150.0f}, {600.0f, 150.0f}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    JoystickWorld w;
+    w.input.SetOverlayTest(isOverWindow);
+    Joystick& joystick = w.AddJoystick(JoystickMode::Floating);
+    w.Step();
+    if (c.mouse) w.input.QueueMouseButton(kMouseLeft, true, c.from);
+    else w.input.QueueTouch(0, TouchPhase::Began, c.from);
+    w.Step();
+    if (c.mouse) w.input.QueueMouseMove(c.to);
+    else w.input.QueueTouch(0, TouchPhase::Moved, c.to);
+    w.Step();
+    EXPECT_EQ(joystick.isDragging(), c.engages);
+    EXPECT_EQ(joystick.Direction() != Vec2(0.0f), c.engages);
+  }
+}
+
 TEST(Joystick, PhysicsStepsOfTheSameFrameSeeTheNewDeflection) {
   struct Reader : Component {
     void onPhysicsStep() override { seen.push_back(GetComponent<Joystick>()->Horizontal()); }
