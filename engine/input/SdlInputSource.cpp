@@ -147,6 +147,9 @@ void SdlInputSource::TranslateKey(const SDL_Event& event) {
 }
 
 void SdlInputSource::TranslateMouse(const SDL_Event& event) {
+  // SDL echoes every touch as a mouse; the finger events already carry it, so a tap counts once.
+  const Uint32 device = event.type == SDL_MOUSEMOTION ? event.motion.which : event.button.which;
+  if (device == SDL_TOUCH_MOUSEID) return;
   if (event.type == SDL_MOUSEMOTION) {
     input_.QueueMouseMove(ToPixels(event.motion.x, event.motion.y, event.motion.windowID));
     return;

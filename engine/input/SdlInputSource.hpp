@@ -2,8 +2,9 @@
 // Turns SDL events into Input's queued events: keys by scancode, the mouse in pixels with the
 // origin bottom-left, fingers scaled to pixels, and the first open game controller's left stick.
 // Controllers are opened as they are plugged in; a missing or unplugged one is simply absent.
-// A mouse stays a mouse here (SDL's touch echoes of it are dropped); turning a drag into a touch
-// is the joystick's business. SDL types stay out of this header so it can sit beside game code.
+// A mouse stays a mouse and a finger a finger here: SDL's echoes of one as the other are dropped,
+// so a tap is one touch and never a click as well; turning a drag into a touch is the joystick's
+// business. SDL types stay out of this header so it can sit beside game code.
 #include <cstdint>
 #include <map>
 #include <memory>

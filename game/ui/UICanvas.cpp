@@ -4,9 +4,7 @@
 #include "engine/input/Input.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/UiSystem.hpp"
-#include "game/foundation/BuildManager.hpp"
 #include "game/foundation/SoundManager.hpp"
-#include "game/player/ControllerManager.hpp"
 
 namespace game {
 
@@ -18,20 +16,21 @@ void UICanvas::Describe(engine::TypeBuilder<UICanvas>& type) {
 void UICanvas::onFrame() { CheckForUIButtonClick(); }
 
 void UICanvas::CheckForUIButtonClick() {
-  if (!ControllerManager::input || !ControllerManager::input->IsClickButtonPressed()) return;
   const auto* ui = world().Find<engine::UiSystem>();
   const auto* input = world().Find<engine::Input>();
-  if (!ui || !input) return;
-  bool overUi = false;
-  if (BuildManager::IsPhone()) {
-    overUi = input->touchCount() > 0 && ui->IsPointerOverUi(input->GetTouch(0).fingerId);
-  } else {
-    overUi = ui->IsPointerOverUi(input->mousePosition());
-  }
-  if (!overUi) return;
+  if (!ui || !input || !HasPressBegunOverUi(*input, *ui)) return;
   const engine::Object* selected = ui->selectedObject();
   if (!selected || !selected->GetComponent<engine::Button>()) return;
   if (SoundManager::singleton) SoundManager::singleton->PlayEffect(SoundManager::singleton->buttonSound);
+}
+
+// One press is one sound: while a finger is down a mouse press is only its echo.
+bool UICanvas::HasPressBegunOverUi(const engine::Input& input, const engine::UiSystem& ui) {
+  if (input.touchCount() > 0) {
+    const engine::Touch& first = input.GetTouch(0);
+    return first.phase == engine::TouchPhase::Began && ui.IsPointerOverUi(first.fingerId);
+  }
+  return input.WasMouseButtonPressed(engine::kMouseLeft) && ui.IsPointerOverUi(input.mousePosition());
 }
 
 }  // namespace game

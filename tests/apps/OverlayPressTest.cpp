@@ -1,5 +1,6 @@
 // Presses on a shipped level's overlay, fed to the input layer as a player's finger or mouse
-// would be: what lands on a button or an open window stays the overlay's.
+// would be: what lands on a button or an open window stays the overlay's, and a button press
+// clicks once whatever the pointer and the platform.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -80,6 +81,12 @@ class OverlayPress : public ::testing::Test {
     Frames(1);
   }
 
+  int ButtonSounds() const {
+    int count = 0;
+    for (const auto& record : services->audio.played()) count += record.clip == "button";
+    return count;
+  }
+
   fs::path root;
   std::unique_ptr<juiceyard::GameServices> services;
 };
@@ -133,6 +140,31 @@ TEST_F(OverlayPress, TheJoystickStartsOnlyFromPressesThatBeginOnFreeScreen) {
       Lift(pointer, to);
       EXPECT_FALSE(stick->isDragging());
       EXPECT_EQ(game::Profile::instance().backpackLevel, c.backpackLevelAfter);
+    }
+  }
+}
+
+TEST_F(OverlayPress, AButtonPressClicksOnceWhateverThePointerAndThePlatform) {
+  for (const game::EPlatformType platform :
+       {game::EPlatformType::Android, game::EPlatformType::IOS, game::EPlatformType::MacOS}) {
+    for (const Pointer pointer : {Pointer::Mouse, Pointer::Touch}) {
+      SCOPED_TRACE(std::string(engine::EnumName(platform)) + ", " + NameOf(pointer));
+      ASSERT_NO_FATAL_FAILURE(Start(platform));
+      engine::Object& backdrop = *services->world.Find("Overlay/Settings/Backdrop");
+      const Vec2 cog = RectOf("Overlay/Settings/Cog").center();
+      Press(pointer, cog);
+      Frames(3);
+      Lift(pointer, cog);
+      EXPECT_TRUE(backdrop.activeInHierarchy()) << "the cog opened the settings";
+      EXPECT_EQ(ButtonSounds(), 1);
+
+      const Vec2 freeScreen{640.0f, 500.0f};
+      services->world.Find("Overlay/Settings")->GetComponent<game::UISettings>()->Close();
+      Frames(1);
+      services->audio.ClearPlayed();
+      Press(pointer, freeScreen);
+      Lift(pointer, freeScreen);
+      EXPECT_EQ(ButtonSounds(), 0) << "a press on free screen plays nothing";
     }
   }
 }

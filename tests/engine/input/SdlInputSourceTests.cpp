@@ -108,6 +108,32 @@ TEST(SdlInputSource, FingersAreScaledToPixelsAndGetSmallIds) {
   EXPECT_EQ(w.input.GetTouch(1).fingerId, 1) << "a lifted finger's id is free again";
 }
 
+// A tap on a touch screen arrives twice: as a finger and as SDL's mouse echo of it.
+TEST(SdlInputSource, ATouchIsOneFingerAndNoMouseClick) {
+  InputWorld w;
+  SdlInputSource source(w.input);
+  SDL_Event down = ButtonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 640, 360);
+  down.button.which = SDL_TOUCH_MOUSEID;
+  SDL_Event motion{};
+  motion.type = SDL_MOUSEMOTION;
+  motion.motion.which = SDL_TOUCH_MOUSEID;
+  motion.motion.x = 700;
+  motion.motion.y = 300;
+  source.Translate(FingerEvent(SDL_FINGERDOWN, 9, 0.5f, 0.5f));
+  source.Translate(down);
+  source.Translate(motion);
+  w.Step();
+  EXPECT_EQ(w.input.touchCount(), 1);
+  EXPECT_FALSE(w.input.WasMouseButtonPressed(kMouseLeft));
+  EXPECT_FALSE(w.input.IsMouseButtonHeld(kMouseLeft));
+  EXPECT_FALSE(w.input.mousePresent()) << "the echo does not move the mouse either";
+
+  // A real mouse still clicks.
+  source.Translate(ButtonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 100, 20));
+  w.Step();
+  EXPECT_TRUE(w.input.WasMouseButtonPressed(kMouseLeft));
+}
+
 TEST(SdlInputSource, AMissingControllerIsSimplyAbsent) {
   InputWorld w;
   {
