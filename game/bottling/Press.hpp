@@ -37,7 +37,7 @@ class Press : public engine::Component {
   // Bottles
   // Puts a new empty bottle under the press.
   void SpawnBottle();
-  // A full bottle takes the juice of one pressed fruit and flies; the next one stands under the press.
+  // A full bottle flew off with the juice of one pressed fruit; the next one stands under the press.
   void OnBottleFull();
 
   // Fruit in the press
