@@ -40,10 +40,12 @@ void Bottle::onPhysicsStep() {
   if (canAddToBox) return TryLand();
   const float height = liquid ? liquid->localScale().y : maxScale.y;
   if (height >= maxScale.y) {
-    // Full: fly as soon as the box has a place, and only then put out the next bottle.
+    // Full: fly with the juice of a pressed fruit once the box has a place, and only then put out
+    // the next bottle; a bottle filled ahead of its fruit waits for the timer to press it.
+    if (press && !press->HasPressedJuice()) return;
     if (!FireAtPoint()) return;
     canAddToBox = true;
-    if (press) press->SpawnBottle();
+    if (press) press->OnBottleFull();
     return;
   }
   if (press && press->isFilling) Fill();

@@ -1,8 +1,8 @@
 #pragma once
 // A real bottle of juice: it stands under its press and fills while the handle goes down, flies
 // corked on an arc into a free slot of the press's pickup box when full, and waits there until the
-// player takes it. A full bottle that finds no free slot waits under the press, full, and flies as
-// soon as one is free.
+// player takes it. A full bottle waits under the press until the press has pressed a fruit for it
+// and the box has a free slot, then flies.
 #include "engine/core/Component.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/core/TypeInfo.hpp"

@@ -1,5 +1,6 @@
 #include "game/bottling/Press.hpp"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/audio/AudioSource.hpp"
@@ -54,7 +55,7 @@ void Press::onBegin() {
   if (imageIcon && GameManager::singleton) imageIcon->sprite = GameManager::singleton->GetFruitIconByType(type);
   liquid = GetLiquidParticleByType(type);
   if (liquid) liquid->object().SetActive(true);
-  ClearDropOffBox();
+  ShowFruitModels();
   SpawnBottle();
   InvokeRepeating([this] { AddFruitToPress(); }, fruitAddInterval, fruitAddInterval);
 }
@@ -68,13 +69,21 @@ void Press::SpawnBottle() {
   }
 }
 
+void Press::OnBottleFull() {
+  pressedFruit = std::max(0, pressedFruit - 1);
+  SpawnBottle();
+}
+
 // ---- Work cycle -----------------------------------------------------------------------------
 
 void Press::onPhysicsStep() {
   if (Level::IsCurrentCompleted()) return;
-  if (currentAmount <= 0 || !HasFreeSlot()) return Idle();
+  if (!HasWork() || !HasFreeSlot()) return Idle();
   Stroke();
 }
+
+// Fruit lying in the press, or a taken fruit whose bottle still fills.
+bool Press::HasWork() const { return GetArrivedAmount() > 0 || HasPressedJuice(); }
 
 void Press::Idle() {
   StopEffects();
@@ -115,41 +124,35 @@ void Press::StopEffects() {
 
 bool Press::HasFreeSlot() const { return pickupBox && pickupBox->GetAvailableBottle() != nullptr; }
 
+std::int32_t Press::GetArrivedAmount() const { return std::max(0, currentAmount - fruitInFlight); }
+
+bool Press::HasPressedJuice() const { return pressedFruit > 0; }
+
 // ---- Fruit in the press ---------------------------------------------------------------------
 
+void Press::SendFruit() {
+  currentAmount += 1;
+  fruitInFlight += 1;
+}
+
+void Press::ReceiveFruit() {
+  fruitInFlight = std::max(0, fruitInFlight - 1);
+  ShowFruitModels();
+}
+
+// Fruit still in the air is not pressed: its model would show after the count had dropped.
 void Press::AddFruitToPress() {
-  if (currentAmount < 1 || !HasFreeSlot()) return;
-  RemoveFromDropOffBox();
+  if (GetArrivedAmount() < 1 || !HasFreeSlot()) return;
   currentAmount -= 1;
+  pressedFruit += 1;
+  ShowFruitModels();
 }
 
-void Press::AddToDropOffBox() {
+void Press::ShowFruitModels() {
   engine::Transform* box = GetDropOffBox();
   if (!box) return;
-  for (engine::Object* model : box->object().children()) {
-    if (!model->activeSelf()) {
-      model->SetActive(true);
-      return;
-    }
-  }
-}
-
-void Press::RemoveFromDropOffBox() {
-  engine::Transform* box = GetDropOffBox();
-  if (!box) return;
-  const auto& models = box->object().children();
-  for (auto it = models.rbegin(); it != models.rend(); ++it) {
-    if ((*it)->activeSelf()) {
-      (*it)->SetActive(false);
-      return;
-    }
-  }
-}
-
-void Press::ClearDropOffBox() {
-  engine::Transform* box = GetDropOffBox();
-  if (!box) return;
-  for (engine::Object* model : box->object().children()) model->SetActive(false);
+  std::int32_t toShow = GetArrivedAmount();
+  for (engine::Object* model : box->object().children()) model->SetActive(toShow-- > 0);
 }
 
 engine::ParticleSystem* Press::GetLiquidParticleByType(EFruitType fruitType) const {

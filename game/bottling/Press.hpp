@@ -1,7 +1,9 @@
 #pragma once
-// A juice press of one fruit kind. Fruit unloaded by the avatar lies in its drop-off box; while it
-// holds fruit and its pickup box has a free slot, a timer takes one fruit per period and the
-// handle strokes down (filling the bottle under the press) and up again. A panel shows the fruit
+// A juice press of one fruit kind. Fruit unloaded by the avatar flies in and then lies in its
+// drop-off box; while it holds fruit and its pickup box has a free slot, a timer takes one fruit
+// per period and the handle strokes down (filling the bottle under the press) and up again. Every
+// fruit taken makes one bottle: a full bottle flies only with the juice of a taken fruit, and the
+// press works on until the bottles of all the fruit it took are full. A panel shows the fruit
 // icon and the count, and an arrow shows while bottles wait in the pickup box.
 #include <cstdint>
 
@@ -23,7 +25,7 @@ class PickupBox;
 class Press : public engine::Component {
  public:
   // Hooks
-  // Icon, liquid effect, an empty drop-off box, the first bottle and the fruit timer.
+  // Icon, liquid effect, the drop-off box's models, the first bottle and the fruit timer.
   void onBegin() override;
   // The handle's work cycle.
   void onPhysicsStep() override;
@@ -35,13 +37,18 @@ class Press : public engine::Component {
   // Bottles
   // Puts a new empty bottle under the press.
   void SpawnBottle();
+  // A full bottle flew off with the juice of one pressed fruit; the next one stands under the press.
+  void OnBottleFull();
 
   // Fruit in the press
-  // The timer's action: presses one fruit while there is fruit and a free slot.
+  // Counts a fruit sent from the backpack; it lies in the press only once it has arrived.
+  void SendFruit();
+  // The arrival of a sent fruit: its model shows.
+  void ReceiveFruit();
+  // The timer's action: presses one fruit that has arrived, while there is a free slot.
   void AddFruitToPress();
-  void AddToDropOffBox();
-  void RemoveFromDropOffBox();
-  void ClearDropOffBox();
+  // Shows one model per fruit lying in the press, as many as the drop-off box holds.
+  void ShowFruitModels();
 
   // Look-ups by kind
   engine::ParticleSystem* GetLiquidParticleByType(EFruitType fruitType) const;
@@ -49,6 +56,10 @@ class Press : public engine::Component {
 
   // Queries
   bool HasFreeSlot() const;
+  // Fruit that has arrived and is not yet pressed.
+  std::int32_t GetArrivedAmount() const;
+  // A pressed fruit whose bottle is not yet full.
+  bool HasPressedJuice() const;
 
   engine::Handle<engine::AudioSource> audioSource;
   engine::Handle<engine::WorldLabel> imageIcon;
@@ -69,6 +80,8 @@ class Press : public engine::Component {
   engine::Vec3 handleStartPosition{0.0f};
   bool canMoveToOrigin = false;
   engine::Handle<engine::ParticleSystem> liquid;
+  std::int32_t fruitInFlight = 0;
+  std::int32_t pressedFruit = 0;
 
  public:
   bool isFilling = false;
@@ -86,6 +99,7 @@ class Press : public engine::Component {
   static void Describe(engine::TypeBuilder<Press>& type);
 
  private:
+  bool HasWork() const;
   void Idle();
   void Stroke();
   void StartEffects();

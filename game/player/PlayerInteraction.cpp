@@ -103,20 +103,22 @@ void PlayerInteraction::AddToPress(Press& press) {
   if (press.currentAmount >= press.maxAmount) return;
   if (!backpack->Remove(press.type)) return;
 
+  // Counted at launch, so fruit still in the air counts against the press's room.
+  press.SendFruit();
   const engine::Handle<engine::Object> flyingFruit = GameManager::singleton->GetFruitPlaceholderByType(press.type);
+  FruitPlaceholder* placeholder = nullptr;
   if (flyingFruit && backpack->content) {
     engine::Object& copy = world().Spawn(*flyingFruit, backpack->content->transform().position(), engine::IdentityRotation());
     copy.transform().SetLocalScale(engine::Vec3(kFlyingFruitScale));
-    if (auto* placeholder = copy.GetComponent<FruitPlaceholder>()) {
-      placeholder->destination = press.dropBoxDestination;
-      placeholder->callback = [target = engine::Handle<Press>(&press), &world = world()] {
-        if (target) target->AddToDropOffBox();
-        LightHaptic(world);
-      };
-    }
+    placeholder = copy.GetComponent<FruitPlaceholder>();
   }
-  // Counted at launch, so fruit still in the air counts against the press's room.
-  press.currentAmount += 1;
+  // Without a flight that can arrive, the fruit lies in the press at once.
+  if (!placeholder || !press.dropBoxDestination) return press.ReceiveFruit();
+  placeholder->destination = press.dropBoxDestination;
+  placeholder->callback = [target = engine::Handle<Press>(&press), &world = world()] {
+    if (target) target->ReceiveFruit();
+    LightHaptic(world);
+  };
 }
 
 // ---- Bottles --------------------------------------------------------------------------------

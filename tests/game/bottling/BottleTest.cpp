@@ -1,5 +1,5 @@
 // Bottles under the press: filling one step behind, the launch into a free slot of the pickup box,
-// the landing, and waiting full while the box has no room.
+// the landing, and waiting full while the box has no room or no fruit has been pressed for it.
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -19,13 +19,15 @@ using testing_support::PressSetup;
 
 class BottleTest : public ::testing::Test {
  protected:
-  void Load(PressSetup setup) {
+  // `pressed` of the fruits lying in the press are pressed at once, as the timer would.
+  void Load(PressSetup setup, int pressed = 1) {
     setup.withBottles = true;
     t.CopyGameAssets({"audio"});
     ASSERT_TRUE(t.LoadScene("Test", testing_support::PressScene(setup)));
     press = t.Get("Press").GetComponent<game::Press>();
     box = t.Get("Box").GetComponent<game::PickupBox>();
     t.Frames(1, 0.0f);  // onBegin: the first bottle stands under the press
+    for (int n = 0; n < pressed; ++n) press->AddFruitToPress();
   }
   // Every bottle in the scene, oldest first.
   std::vector<game::Bottle*> Bottles() {
@@ -93,7 +95,7 @@ TEST_F(BottleTest, ALaunchedBottleLandsInItsSlotAndIsListed) {
 }
 
 TEST_F(BottleTest, AnIdlePressLeavesTheFillWhereItWasAndFillingResumesFromIt) {
-  Load({.currentAmount = 10});
+  Load({.currentAmount = 10}, 0);
   game::Bottle& bottle = *Bottles()[0];
   t.Step(3);
   ASSERT_EQ(LiquidHeight(bottle), 0.5f);
@@ -126,7 +128,7 @@ TEST_F(BottleTest, AFullBottleWithoutAFreeSlotWaitsUnderThePressAndFliesOnceOneI
 }
 
 TEST_F(BottleTest, BottlesInTheAirHoldTheirSlotsSoTheyLandApartAndThePressWaitsForRoom) {
-  Load({.currentAmount = 10, .fullHeight = 0.0f});
+  Load({.currentAmount = 10, .fullHeight = 0.0f}, 3);
   t.Step();
   std::vector<game::Bottle*> bottles = Bottles();
   ASSERT_EQ(bottles.size(), 2u) << "an empty-full template launches in its first step";
@@ -145,6 +147,44 @@ TEST_F(BottleTest, BottlesInTheAirHoldTheirSlotsSoTheyLandApartAndThePressWaitsF
   EXPECT_TRUE(Slot(2).activeSelf());
   EXPECT_EQ(Bottles().size(), 3u);
   EXPECT_FALSE(Corked(*bottles[2]));
+}
+
+TEST_F(BottleTest, AFullBottleWaitsUnderThePressUntilAFruitIsPressedForIt) {
+  Load({.currentAmount = 1}, 0);
+  game::Bottle& bottle = *Bottles()[0];
+  t.Step(10);
+  ASSERT_EQ(LiquidHeight(bottle), 1.0f) << "filled while the fruit still lies in the press";
+  EXPECT_FALSE(Corked(bottle)) << "waits for its fruit";
+  EXPECT_EQ(Bottles().size(), 1u);
+  t.game.Seconds(0.8);  // the timer presses the fruit
+  ASSERT_EQ(press->currentAmount, 0);
+  EXPECT_TRUE(Corked(bottle));
+  ASSERT_EQ(Bottles().size(), 2u);
+  t.game.Seconds(3.0);
+  EXPECT_EQ(LiquidHeight(*Bottles()[1]), 0.0f) << "the next bottle has no fruit to fill it";
+  EXPECT_FALSE(press->isFilling);
+}
+
+// The box fills up now and then and the player empties it late; the press pauses with it, and
+// still every fruit comes out as one bottle and the last one is finished.
+TEST_F(BottleTest, EveryFruitMakesOneBottleThoughTheFullBoxPausesThePressOnTheWay) {
+  Load({.currentAmount = 5, .fullHeight = 0.6f}, 0);
+  int landed = 0;
+  for (int step = 0; step < 2000; ++step) {
+    t.Step();
+    if (box->bottles.size() == 2 && step % 37 == 0) {  // taken at an odd moment after filling up
+      for (const auto& bottle : box->bottles) {
+        bottle->destination->SetActive(false);
+        t.world().Destroy(bottle->object());
+      }
+      landed += 2;
+      box->bottles.clear();
+    }
+  }
+  EXPECT_EQ(landed + static_cast<int>(box->bottles.size()), 5);
+  EXPECT_EQ(press->currentAmount, 0);
+  game::Bottle& waiting = *Bottles().back();
+  EXPECT_EQ(LiquidHeight(waiting), 0.0f) << "nothing is left half full";
 }
 
 }  // namespace

@@ -125,11 +125,9 @@ TEST_F(PressTest, ASlotHeldByABottleInFlightCountsAsTaken) {
 
 TEST_F(PressTest, TheTimerPressesOneFruitPerPeriodAndHidesTheLastShownModel) {
   Load({.currentAmount = 2});
-  press->AddToDropOffBox();
-  press->AddToDropOffBox();
   EXPECT_TRUE(ModelShown(1));
   EXPECT_TRUE(ModelShown(2));
-  EXPECT_FALSE(ModelShown(3)) << "the first hidden model shows";
+  EXPECT_FALSE(ModelShown(3)) << "one model per fruit lying in the press";
   t.game.Seconds(0.78);
   EXPECT_EQ(press->currentAmount, 2) << "not before the first period";
   t.game.Seconds(0.04);
@@ -143,19 +141,34 @@ TEST_F(PressTest, TheTimerPressesOneFruitPerPeriodAndHidesTheLastShownModel) {
   EXPECT_EQ(press->currentAmount, 0) << "never below 0";
 }
 
-TEST_F(PressTest, ModelsFollowArrivalsAndPeriodsButNeverTheCount) {
-  Load({.currentAmount = 1});
-  t.game.Seconds(0.81);
-  EXPECT_EQ(press->currentAmount, 0) << "a period without a shown model still presses a fruit";
-  press->AddToDropOffBox();  // that fruit's late arrival
+// A fruit counts from its launch but is pressed only once it lies in the press, so no model ever
+// shows for a fruit the count no longer holds.
+TEST_F(PressTest, FruitInTheAirIsCountedButNotPressedUntilItArrives) {
+  Load();
+  press->SendFruit();
+  t.game.Seconds(2.0);
+  EXPECT_EQ(press->currentAmount, 1) << "two periods pass, the fruit is still in the air";
+  EXPECT_FALSE(ModelShown(1));
+  EXPECT_FLOAT_EQ(HandleY(), 1.0f) << "nothing to press yet";
+  EXPECT_EQ(t.Get("Press/Panel").GetComponent<engine::WorldLabel>()->text, "1/10");
+  press->ReceiveFruit();
   EXPECT_TRUE(ModelShown(1));
-  EXPECT_EQ(press->currentAmount, 0) << "arrivals are not counted";
-  for (int n = 0; n < 4; ++n) press->AddToDropOffBox();
-  EXPECT_TRUE(ModelShown(1) && ModelShown(2) && ModelShown(3)) << "a fourth arrival has no model to show";
-  press->currentAmount = 1;
+  EXPECT_EQ(press->currentAmount, 1) << "arrivals are not counted again";
   t.game.Seconds(0.8);
+  EXPECT_EQ(press->currentAmount, 0);
+  EXPECT_FALSE(ModelShown(1)) << "the pressed fruit's model goes with it";
+}
+
+TEST_F(PressTest, ModelsShowTheFruitLyingInThePressAsFarAsThereAreModels) {
+  Load({.currentAmount = 5});
+  EXPECT_TRUE(ModelShown(1) && ModelShown(2) && ModelShown(3)) << "five fruits, three models";
+  press->SendFruit();
+  press->ReceiveFruit();
+  EXPECT_TRUE(ModelShown(1) && ModelShown(2) && ModelShown(3)) << "a sixth arrival has no model to show";
+  t.game.Seconds(0.81 + 0.8 * 3);
+  ASSERT_EQ(press->currentAmount, 2);
   EXPECT_TRUE(ModelShown(1) && ModelShown(2));
-  EXPECT_FALSE(ModelShown(3));
+  EXPECT_FALSE(ModelShown(3)) << "models go only once fewer fruits lie there than models";
 }
 
 TEST_F(PressTest, OnceTheLevelIsCompleteTheHandleFreezesThePanelHidesAndTheTimerGoesOn) {
