@@ -39,7 +39,7 @@ void CarryBox::Clear() {
 }
 
 void CarryBox::AddBottle(BottlePlaceholder* targetBottle) {
-  if (IsSlot(targetBottle)) targetBottle->object().SetActive(true);
+  if (IsSlot(targetBottle) && targetBottle->type != EFruitType::Empty) targetBottle->object().SetActive(true);
 }
 
 void CarryBox::RemoveBottle(BottlePlaceholder* targetBottle) {
@@ -60,6 +60,13 @@ BottlePlaceholder* CarryBox::GetEmptyBottle() const {
 BottlePlaceholder* CarryBox::GetFirstBottle() const {
   for (const auto& slot : placeholders) {
     if (slot && slot->type != EFruitType::Empty) return slot.get();
+  }
+  return nullptr;
+}
+
+BottlePlaceholder* CarryBox::GetFirstCarriedBottle() const {
+  for (const auto& slot : placeholders) {
+    if (slot && slot->type != EFruitType::Empty && slot->object().activeSelf()) return slot.get();
   }
   return nullptr;
 }

@@ -21,7 +21,8 @@ class CarryBox : public engine::Component {
 
   // Slots
   void Clear();
-  // Shows a slot of this box once its flying bottle arrived; its type is left as it is.
+  // Shows a slot of this box once its flying bottle arrived; its type is left as it is. A slot
+  // freed meanwhile stays hidden: a slot shows a bottle exactly when it holds one.
   void AddBottle(BottlePlaceholder* targetBottle);
   // Frees and hides a slot of this box.
   void RemoveBottle(BottlePlaceholder* targetBottle);
@@ -30,6 +31,8 @@ class CarryBox : public engine::Component {
   bool HasBottles() const;
   BottlePlaceholder* GetEmptyBottle() const;
   BottlePlaceholder* GetFirstBottle() const;
+  // The first slot whose bottle has arrived (taken and shown): the only kind that can be thrown.
+  BottlePlaceholder* GetFirstCarriedBottle() const;
   bool IsFull() const;
   // By visibility, not by type.
   bool IsEmpty() const;

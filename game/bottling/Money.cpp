@@ -32,7 +32,8 @@ void Money::onPhysicsStep() {
   const PlayerBackpack* backpack = avatar ? avatar->backpack.get() : nullptr;
   if (!backpack) return;
   const bool completed = Level::IsCurrentCompleted();
-  if (glm::distance(transform().position(), avatar->transform().position()) > kReachDistance && !completed) {
+  const bool inReach = caught_ || glm::distance(transform().position(), avatar->transform().position()) <= kReachDistance;
+  if (!inReach && !completed) {
     SetDrawn(false);
     return SettleWhenAtRest();
   }
@@ -65,7 +66,12 @@ void Money::SettleWhenAtRest() {
   rigidbody->SetKinematic(true);
 }
 
-void Money::onContact(const engine::Contact&) { hasLanded_ = true; }
+// A bill that lands on the avatar itself (its head or shoulders lie beyond reach of its feet) is
+// caught: it goes to the backpack from there, however the avatar moves.
+void Money::onContact(const engine::Contact& contact) {
+  hasLanded_ = true;
+  if (contact.other && contact.other->object().GetComponent<Player>()) caught_ = true;
+}
 
 void Money::Credit() {
   if (credited_) return;

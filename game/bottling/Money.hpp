@@ -28,9 +28,10 @@ class Money : public engine::Component {
   // Hooks
   // Spins about the vertical while it is not drawn.
   void onFrame() override;
-  // Drawn to the backpack while the avatar is within reach, or once the level is complete.
+  // Drawn to the backpack while the avatar is within reach, once caught on the avatar, or once the
+  // level is complete.
   void onPhysicsStep() override;
-  // Landing is what lets a bill settle.
+  // Landing is what lets a bill settle; landing on the avatar catches it.
   void onContact(const engine::Contact& contact) override;
   // A bill thrown but not yet credited still pays when its scene goes.
   void onDestroyed() override;
@@ -58,6 +59,7 @@ class Money : public engine::Component {
   bool credited_ = false;
   bool hasLanded_ = false;
   bool settled_ = false;
+  bool caught_ = false;
 };
 
 }  // namespace game

@@ -20,11 +20,13 @@ void BushAggroArea::Describe(engine::TypeBuilder<BushAggroArea>& type) {
 }
 
 void BushAggroArea::onVolumeEntered(engine::Collider& other) {
-  if (PlayerController* controller = ControllerOf(other)) controller->targetBush = bush;
+  PlayerController* controller = ControllerOf(other);
+  if (controller && bush) controller->EnterBushArea(*bush);
 }
 
 void BushAggroArea::onVolumeExited(engine::Collider& other) {
-  if (PlayerController* controller = ControllerOf(other)) controller->targetBush = {};
+  PlayerController* controller = ControllerOf(other);
+  if (controller && bush) controller->LeaveBushArea(*bush);
 }
 
 }  // namespace game

@@ -1,6 +1,6 @@
 #pragma once
-// The trigger volume around a bush: entering it makes that bush the avatar's target, leaving any
-// such area clears the target, whichever bush it held.
+// The trigger volume around a bush: the avatar's controller is told when the avatar enters it
+// (that bush becomes the target) and when it leaves (only this area's bush goes out of reach).
 #include "engine/core/Component.hpp"
 #include "engine/core/TypeInfo.hpp"
 

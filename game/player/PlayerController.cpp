@@ -1,5 +1,7 @@
 #include "game/player/PlayerController.hpp"
 
+#include <algorithm>
+
 #include "engine/core/World.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
@@ -19,6 +21,7 @@ void PlayerController::Describe(engine::TypeBuilder<PlayerController>& type) {
   type.Field("movementSpeed", &PlayerController::movementSpeed);
   type.Field("state", &PlayerController::state);
   type.Field("targetBush", &PlayerController::targetBush);
+  type.Field("bushesInReach", &PlayerController::bushesInReach);
 }
 
 // The first matching case wins; the state is decided afresh on every step.
@@ -33,6 +36,7 @@ void PlayerController::onPhysicsStep() {
     state = IsHoldingBottles() ? EPlayerState::HoldRun : EPlayerState::Run;
     return;
   }
+  RetargetWhenBare();
   if (CanAttack()) {
     LookAt(targetBush->transform().position());
     state = EPlayerState::Hit;
@@ -80,6 +84,39 @@ void PlayerController::LookAt(const engine::Vec3& position) {
   const engine::Vec3 flat(position.x - own.x, 0.0f, position.z - own.z);
   if (glm::dot(flat, flat) < engine::kEqualitySquaredDistance) return;
   transform().SetRotation(engine::LookRotation(flat, engine::kUp));
+}
+
+void PlayerController::EnterBushArea(Bush& bush) {
+  bushesInReach.emplace_back(&bush);
+  targetBush = &bush;
+}
+
+void PlayerController::LeaveBushArea(const Bush& bush) {
+  auto it = std::find_if(bushesInReach.begin(), bushesInReach.end(), [&bush](const auto& entry) { return entry.get() == &bush; });
+  if (it != bushesInReach.end()) bushesInReach.erase(it);
+  std::erase_if(bushesInReach, [](const auto& entry) { return !entry; });
+  if (!targetBush || !IsInReach(*targetBush)) targetBush = NextTargetInReach();
+}
+
+bool PlayerController::IsInReach(const Bush& bush) const {
+  return std::any_of(bushesInReach.begin(), bushesInReach.end(), [&bush](const auto& entry) { return entry.get() == &bush; });
+}
+
+Bush* PlayerController::NextTargetInReach() const {
+  Bush* latest = nullptr;
+  for (auto it = bushesInReach.rbegin(); it != bushesInReach.rend(); ++it) {
+    Bush* bush = it->get();
+    if (!bush) continue;
+    if (bush->HasFruits()) return bush;
+    if (!latest) latest = bush;
+  }
+  return latest;
+}
+
+void PlayerController::RetargetWhenBare() {
+  if (targetBush && targetBush->HasFruits()) return;
+  Bush* next = NextTargetInReach();
+  if (next && next->HasFruits()) targetBush = next;
 }
 
 // Holding bottles means the carry box's rack is shown.

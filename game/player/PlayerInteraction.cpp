@@ -151,7 +151,9 @@ void PlayerInteraction::Pickup(PickupBox& pickupBox) {
 void PlayerInteraction::DropOff() {
   CarryBox* carryBox = player ? player->carryBox.get() : nullptr;
   if (!CanUnload() || !carryBox || !carryBox->HasBottles()) return;
-  BottlePlaceholder* carried = carryBox->GetFirstBottle();
+  // A bottle still gliding into its slot is not in hand yet: thrown now, its arrival would find
+  // the slot emptied.
+  BottlePlaceholder* carried = carryBox->GetFirstCarriedBottle();
   if (!carried) return;
   game::Pickup* truck = Level::singleton->pickup.get();
   BottlePlaceholder* truckSlot = truck ? truck->GetEmptyBottle() : nullptr;

@@ -40,7 +40,7 @@ class PlayerInteraction : public engine::Component {
   void AddToPress(Press& press);
   // Even while walking: one bottle glides from the pickup box into the carry box.
   void Pickup(PickupBox& pickupBox);
-  // Standing still: one carried bottle is thrown on an arc onto the truck.
+  // Standing still: one carried bottle (landed in its slot) is thrown on an arc onto the truck.
   void DropOff();
 
   // Registration, kept by presses, pickup boxes and drop-off areas: append on entering, remove

@@ -293,7 +293,7 @@ void AutoPlayer::ActAtPlace(double time) {
   if (!standingSince_) standingSince_ = time;
   switch (goal_.kind) {
     case GoalKind::Harvest:
-      // Leaving one of two overlapping areas clears the target: walk out and in again.
+      // Standing in two areas the target may be the other bush: walk out and in again.
       if (!survey_.IsTargeting(goal_.target) && time - *standingSince_ >= kTargetPatience) {
         if (++stepOuts_ > kMostStepOuts) {
           GiveUp(time);

@@ -73,18 +73,22 @@ TEST_F(Carry, AClaimedSlotShowsTheRackAndCountsAsTakenBeforeItsBottleArrives) {
   EXPECT_FALSE(carry->IsEmpty());
 }
 
-TEST_F(Carry, ASlotThrownBeforeItsBottleArrivedIsShownByTheLateArrivalButStaysFree) {
+// A bottle still gliding in is not carried yet, and a late arrival at a freed slot shows nothing:
+// a slot shows a bottle exactly when it holds one.
+TEST_F(Carry, OnlyArrivedBottlesCountAsCarriedAndAFreedSlotStaysHiddenOnArrival) {
   Load(2);
   BottlePlaceholder* claimed = carry->GetEmptyBottle();
   claimed->type = EFruitType::Pomegrade;
-  BottlePlaceholder* thrown = carry->GetFirstBottle();
-  ASSERT_EQ(thrown, claimed);
-  carry->RemoveBottle(thrown);
-  EXPECT_EQ(claimed->type, EFruitType::Empty);
-  carry->AddBottle(claimed);  // the late arrival
-  EXPECT_TRUE(claimed->object().activeSelf());
+  EXPECT_EQ(carry->GetFirstCarriedBottle(), nullptr) << "still in the air";
+  carry->AddBottle(claimed);
+  EXPECT_EQ(carry->GetFirstCarriedBottle(), claimed);
+  carry->RemoveBottle(claimed);
+  BottlePlaceholder* reclaimed = carry->GetEmptyBottle();
+  ASSERT_EQ(reclaimed, claimed);
+  carry->AddBottle(reclaimed);  // an arrival at a slot freed meanwhile
+  EXPECT_FALSE(reclaimed->object().activeSelf());
   EXPECT_FALSE(carry->HasBottles());
-  EXPECT_FALSE(carry->IsEmpty()) << "shown, although free";
+  EXPECT_TRUE(carry->IsEmpty());
   t.Frames(1);
   EXPECT_FALSE(RackShown());
 }

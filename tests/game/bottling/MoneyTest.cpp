@@ -146,6 +146,18 @@ TEST_F(MoneyTest, AThrownBillGlidesWhileDrawnAndFallsAgainOutOfReach) {
   EXPECT_EQ(Dollars(), 0);
 }
 
+// The head is 1.6 above the feet the reach is measured from: a bill resting there was never drawn.
+TEST_F(MoneyTest, ABillThatLandsOnTheAvatarsHeadIsDrawnInAndPaid) {
+  Load();
+  game::Money& bill = Throw();
+  engine::Handle<engine::Object> handle(&bill.object());
+  bill.transform().SetPosition({0, 2, 0});
+  bill.rigidbody->SetVelocity(Vec3(0.0f));
+  t.Step(50);
+  EXPECT_FALSE(handle) << "still lying on the avatar after a second";
+  EXPECT_EQ(Dollars(), 2);
+}
+
 TEST_F(MoneyTest, OnceTheLevelIsCompleteEveryBillIsDrawnInHoweverFar) {
   Load();
   Throw();

@@ -145,30 +145,59 @@ TEST_F(Orchard, TwoStrikesShakeUntil0Point7SecondsAfterEachAndTheFirstEndStopsBo
   EXPECT_FALSE(Shaking()) << "and the second sets it false again";
 }
 
-TEST_F(Orchard, AggroAreasSetTheTargetOnEntryAndClearItOnAnyExit) {
-  Load(BushWith(2) + R"(,
-    {"name": "Other Aggro", "position": [7.5, 0.5, 0], "components": [
-      {"type": "BoxCollider", "size": [3, 2, 3], "isTrigger": true}, {"type": "BushAggroArea", "bush": "Bush"}]},
+// A second bush at x = 8 with `count` oranges and its own area, overlapping the first's at x = 7.
+std::string NeighbourWith(int count) {
+  std::string fruits;
+  for (int n = 1; n <= count; ++n) {
+    fruits += std::string(n > 1 ? ", " : "") + R"({"name": "Fruit )" + std::to_string(n) + R"(", "position": [0, 1.5, 0]})";
+  }
+  return R"({"name": "Neighbour", "position": [8, 0, 0], "components": [
+      {"type": "Bush", "animator": "Neighbour#Animator", "fruits": "Neighbour/Fruits#Transform"}, {"type": "Animator"}],
+    "children": [{"name": "Fruits", "children": [)" +
+         fruits + R"(]}]},
+    {"name": "Neighbour Aggro", "position": [8, 0.5, 0], "components": [
+      {"type": "BoxCollider", "size": [3, 2, 3], "isTrigger": true}, {"type": "BushAggroArea", "bush": "Neighbour"}]})";
+}
+
+TEST_F(Orchard, EnteringAnAreaTargetsItsBushAndLeavingOneLeavesTheBushOfAnAreaStillStoodIn) {
+  Load(BushWith(2) + ",\n" + NeighbourWith(2) + R"(,
     {"name": "Ball", "position": [0, 0.5, -6], "components": [{"type": "SphereCollider", "radius": 0.2},
                                                                {"type": "Rigidbody", "isKinematic": true}]})");
   game::PlayerController& controller = *player->controller;
+  game::Bush* neighbour = t.Get("Neighbour").GetComponent<game::Bush>();
   auto moveTo = [&](float x) {
     player->transform().SetPosition({x, 0, 0});
     t.Step();
   };
   moveTo(6);
   EXPECT_EQ(controller.targetBush.get(), &TheBush());
-  moveTo(7);  // in both areas
-  moveTo(8.5f);  // out of the first only
-  EXPECT_EQ(controller.targetBush.get(), nullptr) << "cleared although still in the second area";
+  moveTo(7);
+  EXPECT_EQ(controller.targetBush.get(), neighbour) << "the area entered last";
+  moveTo(5.5f);
+  EXPECT_EQ(controller.targetBush.get(), &TheBush()) << "still in the first bush's area";
+  EXPECT_EQ(controller.state, game::EPlayerState::Hit);
+  moveTo(7);
+  moveTo(8.5f);
+  EXPECT_EQ(controller.targetBush.get(), neighbour) << "leaving the first area keeps the neighbour";
   moveTo(0);
+  EXPECT_EQ(controller.targetBush.get(), nullptr) << "out of every area";
   moveTo(6);
-  EXPECT_EQ(controller.targetBush.get(), &TheBush());
   t.Get("Ball").transform().SetPosition({6, 0.5f, 0});
   t.Step();
   t.Get("Ball").transform().SetPosition({0, 0.5f, -6});
   t.Step();
   EXPECT_EQ(controller.targetBush.get(), &TheBush()) << "other colliders change nothing";
+}
+
+TEST_F(Orchard, StandingInTwoAreasTheAvatarStrikesTheBushWithFruitWhicheverItEnteredLast) {
+  Load(BushWith(2) + ",\n" + NeighbourWith(0));
+  game::PlayerController& controller = *player->controller;
+  player->transform().SetPosition({6, 0, 0});
+  t.Step();
+  player->transform().SetPosition({7, 0, 0});  // into the bare neighbour's area as well
+  t.Step(2);
+  EXPECT_EQ(controller.targetBush.get(), &TheBush());
+  EXPECT_EQ(controller.state, game::EPlayerState::Hit);
 }
 
 // ---- Fruit ----------------------------------------------------------------------------------

@@ -316,6 +316,24 @@ TEST_F(PlayLoopTest, ABottleOfAnUnorderedKindLandsWithoutFillingItsSlotAndStillP
   EXPECT_EQ(Haptics() - hapticsBefore, 1);
 }
 
+// Thrown while it still glided in, the slot it was bound for was shown empty on its arrival.
+TEST_F(PlayLoopTest, ABottleStillGlidingIntoTheCarryBoxIsThrownOnlyOnceItHasLanded) {
+  Load({.extraObjects = PickupBoxWith(1, 1, "Orange")});
+  Box();
+  StandAtTheTruck();
+  Passes(1);  // taken and, in the same pass, the truck step
+  EXPECT_EQ(CarriedCount(), 1) << "claimed, still in the air";
+  EXPECT_EQ(TruckSlot(1, 1).type, EFruitType::Empty) << "nothing thrown yet";
+  Passes(10);
+  EXPECT_EQ(CarriedCount(), 0) << "thrown after it landed";
+  t.Step(150);
+  for (const auto& slot : carry->placeholders) {
+    EXPECT_EQ(slot->object().activeSelf(), slot->type != EFruitType::Empty) << slot->object().name();
+  }
+  EXPECT_TRUE(TruckSlot(1, 1).object().activeSelf()) << "the one bottle is on the truck";
+  EXPECT_EQ(RootsWith<game::Money>(t.world()).size(), 1u) << "one bottle, one landing";
+}
+
 TEST_F(PlayLoopTest, InTheOverlapOfTwoDropOffAreasTwoBottlesLeavePerPass) {
   Load();
   Carry({EFruitType::Orange, EFruitType::Orange, EFruitType::Orange});
