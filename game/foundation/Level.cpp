@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/World.hpp"
+#include "engine/data/SceneManager.hpp"
 #include "engine/platform/UsageStatistics.hpp"
 #include "game/bottling/Pickup.hpp"
 #include "game/foundation/Profile.hpp"
@@ -25,7 +26,16 @@ void Level::Describe(engine::TypeBuilder<Level>& type) {
   type.Operation("Complete", &Level::Complete);
 }
 
-void Level::onCreate() { KeepFirstLiveInstance(singleton, *this); }
+void Level::onCreate() {
+  KeepFirstLiveInstance(singleton, *this);
+  if (singleton.get() == this) progress_.Resume(Number(), bottleCosts);
+}
+
+// Without a scene list (a level built by hand) the profile's level is the one in play.
+std::int32_t Level::Number() const {
+  const auto* scenes = world().Find<engine::SceneManager>();
+  return scenes ? scenes->activeSceneIndex() : Profile::instance().level;
+}
 
 void Level::onBegin() {
   if (ground && groundMaterial) ground->SetMaterial(groundMaterial);
@@ -63,6 +73,7 @@ void Level::RemoveBottleCost(EFruitType type) {
   for (const BottleCostRef& line : bottleCosts) {
     if (line && line->type == type && line->amount >= 1) line->amount -= 1;
   }
+  progress_.Note(bottleCosts);
 }
 
 void Level::Complete() {
@@ -73,6 +84,7 @@ void Level::Complete() {
                                        {"score", static_cast<float>(profile.dollars)},
                                        {"level", std::to_string(profile.level)}});
   }
+  progress_.Finish();
   profile.IncrementLevel();
   if (UIVictoryWindow::instance) UIVictoryWindow::instance->Open();
 }

@@ -9,6 +9,7 @@
 #include "engine/render/Material.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "game/foundation/BottleCost.hpp"
+#include "game/foundation/LevelProgress.hpp"
 
 namespace game {
 
@@ -16,6 +17,7 @@ class Pickup;
 
 class Level : public engine::Component {
  public:
+  // Registers, and resumes the orders where a quit or a kill left this level.
   void onCreate() override;
   void onBegin() override;
   void onFrame() override;
@@ -44,6 +46,12 @@ class Level : public engine::Component {
   std::vector<EFruitType> pickedFruits;
 
   static void Describe(engine::TypeBuilder<Level>& type);
+
+ private:
+  // The level's number: its scene's place in the build list.
+  std::int32_t Number() const;
+
+  LevelProgress progress_;
 };
 
 }  // namespace game

@@ -98,15 +98,22 @@ void PlayerBackpack::ClearBox(BackpackBox& box) {
 void PlayerBackpack::Upgrade() {
   Profile& profile = Profile::instance();
   if (profile.backpackLevel >= profile.maxBackpackLevel) return;
-  if (profile.backpackLevel >= static_cast<std::int32_t>(boxes.size())) {
+  if (!CanUpgrade()) {
     engine::LogWarning("PlayerBackpack on \"" + object().Path() + "\": no box left for backpack level " +
                        std::to_string(profile.backpackLevel + 1));
     return;
   }
   profile.backpackLevel += 1;
   const engine::Handle<BackpackBox>& next = boxes[static_cast<std::size_t>(profile.backpackLevel - 1)];
-  if (next) ClearBox(*next);
+  ClearBox(*next);
   currentBoxes.push_back(next);
+}
+
+bool PlayerBackpack::CanUpgrade() const {
+  const Profile& profile = Profile::instance();
+  if (profile.backpackLevel < 0 || profile.backpackLevel >= profile.maxBackpackLevel) return false;
+  const auto next = static_cast<std::size_t>(profile.backpackLevel);
+  return next < boxes.size() && boxes[next];
 }
 
 // ---- Queries --------------------------------------------------------------------------------

@@ -36,6 +36,8 @@ class PlayerBackpack : public engine::Component {
   void ClearBox(BackpackBox& box);
   // Raises the profile's backpack level and brings the next box into use, up to the maximum.
   void Upgrade();
+  // Whether Upgrade would grow the backpack: below the profile's maximum and a next box to use.
+  bool CanUpgrade() const;
 
   // Queries (over the boxes in use)
   bool IsFull() const;

@@ -55,22 +55,20 @@ std::int32_t UIShop::GetUpgradeCost() const { return Profile::instance().backpac
 bool UIShop::HasEnoughDollars() const { return Profile::instance().dollars >= GetUpgradeCost(); }
 
 bool UIShop::CanUpgrade() const {
-  const Profile& profile = Profile::instance();
-  return profile.backpackLevel < profile.maxBackpackLevel;
+  const Player* player = Player::singleton.get();
+  return player && player->backpack && player->backpack->CanUpgrade();
 }
 
 void UIShop::UpgradeBackpack() {
-  Profile& profile = Profile::instance();
-  if (profile.backpackLevel >= profile.maxBackpackLevel) return;
-  if (!HasEnoughDollars()) return;
+  if (!CanUpgrade() || !HasEnoughDollars()) return;
   Player* player = Player::singleton.get();
-  if (GameManager::singleton && GameManager::singleton->upgradeFx && player) {
+  if (GameManager::singleton && GameManager::singleton->upgradeFx) {
     const engine::Object& effect = *GameManager::singleton->upgradeFx;
     world().Spawn(effect, player->transform().position(), effect.transform().rotation());
   }
   if (SoundManager::singleton) SoundManager::singleton->PlayEffect(SoundManager::singleton->upgradeSound);
-  profile.RemoveDollars(GetUpgradeCost());
-  if (player && player->backpack) player->backpack->Upgrade();
+  Profile::instance().RemoveDollars(GetUpgradeCost());
+  player->backpack->Upgrade();
   if (UIAnnouncements::singleton) UIAnnouncements::singleton->Show("Backpack upgraded!", kUpgradeMessageColor);
 }
 

@@ -24,10 +24,11 @@ class UIShop : public engine::Component {
   // Offer, from the profile as it is now
   std::int32_t GetUpgradeCost() const;
   bool HasEnoughDollars() const;
+  // Below the profile's maximum and the avatar's backpack has a next box to bring into use.
   bool CanUpgrade() const;
 
-  // Bound to the upgrade button. Checks the price itself as well: the button's state is from the
-  // last frame, and the money may have dropped since.
+  // Bound to the upgrade button. Checks the price and the offer itself as well: the button's
+  // state is from the last frame, and money is taken only for a backpack that really grows.
   void UpgradeBackpack();
 
   static inline engine::Handle<UIShop> singleton;

@@ -127,4 +127,43 @@ TEST_F(ShopWindow, PricesScaleWithTheBaseCostAndTheCurrentLevel) {
   }
 }
 
+// A profile may allow more levels than the backpack has boxes: only a backpack that can really
+// grow is offered, and nothing is charged without an upgrade.
+struct Offer {
+  int level, maxLevel, boxes;
+  bool grows;
+};
+void PrintTo(const Offer& o, std::ostream* out) {
+  *out << "level " << o.level << " of " << o.maxLevel << " with " << o.boxes << " boxes";
+}
+
+class ShopOffer : public ShopWindow, public ::testing::WithParamInterface<Offer> {};
+
+TEST_P(ShopOffer, AnUpgradeIsOfferedAndChargedOnlyWhenTheBackpackGrows) {
+  const Offer offer = GetParam();
+  auto& backpack = w.Component<game::PlayerBackpack>("Player/Backpack");
+  ASSERT_GE(backpack.boxes.size(), static_cast<std::size_t>(offer.boxes));
+  backpack.boxes.resize(static_cast<std::size_t>(offer.boxes));  // a backpack laid out with fewer boxes
+  profile().backpackLevel = offer.level;
+  profile().maxBackpackLevel = offer.maxLevel;
+  profile().dollars = 1000;
+  shop->Open();
+  w.Frames(1);
+  EXPECT_EQ(w.Get("Overlay/Shop/Window/Upgrades").activeSelf(), offer.grows);
+  EXPECT_EQ(w.Get("Overlay/Shop/Window/Closed").activeSelf(), !offer.grows);
+
+  const int price = shop->GetUpgradeCost();
+  const std::size_t boxesInUse = backpack.currentBoxes.size();
+  shop->UpgradeBackpack();
+  const int bought = offer.grows ? 1 : 0;
+  EXPECT_EQ(profile().backpackLevel, offer.level + bought);
+  EXPECT_EQ(backpack.currentBoxes.size(), boxesInUse + bought);
+  EXPECT_EQ(profile().dollars, 1000 - bought * price) << "charged only together with a box";
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, ShopOffer,
+                         ::testing::Values(Offer{1, 3, 3, true}, Offer{2, 3, 3, true}, Offer{3, 3, 3, false},
+                                           Offer{3, 5, 3, false}, Offer{2, 5, 2, false}, Offer{2, 5, 3, true},
+                                           Offer{5, 3, 3, false}, Offer{4, 5, 3, false}));
+
 }  // namespace
