@@ -17,6 +17,7 @@ enum class Build {
 
 struct Throw {
   const char* name;
+  float height;  // of the body's origin above the ground
   Vec3 size;  // of each box; x is the radius for a ball
   bool ball;
   float groundThickness;
@@ -32,9 +33,9 @@ std::vector<Vec3> PartCentres(const Object& body) {
   return centres;
 }
 
-Object& AddThrownBody(PhysicsScene& scene, const Throw& t, float height) {
+Object& AddThrownBody(PhysicsScene& scene, const Throw& t) {
   Object& body = scene.world.CreateObject("Thrown");
-  body.transform().SetPosition(Vec3(0.0f, height, 0.0f));
+  body.transform().SetPosition(Vec3(0.0f, t.height, 0.0f));
   const auto addPart = [&](const Vec3& center) {
     if (t.ball) {
       auto& ball = body.AddComponent<SphereCollider>();
@@ -71,23 +72,25 @@ Object& AddThrownBody(PhysicsScene& scene, const Throw& t, float height) {
 TEST(FastBodyTest, AThinFastBodyNeverEndsUpUnderAThinGround) {
   const Vec3 bill(0.5f, 0.04f, 0.26f);
   const Throw throws[] = {
-      {"bill straight down at 8", bill, false, 0.2f, Vec3(0.0f, -8.0f, 0.0f), Vec3(0.0f), Build::Plain},
-      {"bill straight down at 20", bill, false, 0.2f, Vec3(0.0f, -20.0f, 0.0f), Vec3(0.0f), Build::Plain},
-      {"bill thrown on a slant", bill, false, 0.2f, Vec3(3.0f, -7.5f, 1.0f), Vec3(0.0f), Build::Plain},
-      {"tumbling bill", bill, false, 0.2f, Vec3(2.0f, -8.0f, 0.0f), Vec3(6.0f, 0.0f, 9.0f), Build::Plain},
-      {"foil onto a sheet", Vec3(0.3f, 0.01f, 0.3f), false, 0.02f, Vec3(0.0f, -15.0f, 0.0f), Vec3(0.0f), Build::Plain},
-      {"bill onto a sheet at 40", bill, false, 0.05f, Vec3(0.0f, -40.0f, 0.0f), Vec3(0.0f), Build::Plain},
-      {"pellet onto a sheet", Vec3(0.03f), true, 0.02f, Vec3(0.0f, -25.0f, 0.0f), Vec3(0.0f), Build::Plain},
-      {"bill off its body's origin", bill, false, 0.2f, Vec3(0.0f, -12.0f, 0.0f), Vec3(0.0f), Build::Offset},
-      {"bill of two halves", Vec3(0.25f, 0.04f, 0.26f), false, 0.05f, Vec3(1.0f, -15.0f, 0.0f), Vec3(0.0f, 0.0f, 4.0f),
+      {"bill straight down at 8", 0.6f, bill, false, 0.2f, Vec3(0.0f, -8.0f, 0.0f), Vec3(0.0f), Build::Plain},
+      {"bill straight down at 20", 0.6f, bill, false, 0.2f, Vec3(0.0f, -20.0f, 0.0f), Vec3(0.0f), Build::Plain},
+      {"bill thrown on a slant", 0.6f, bill, false, 0.2f, Vec3(3.0f, -7.5f, 1.0f), Vec3(0.0f), Build::Plain},
+      {"tumbling bill", 0.6f, bill, false, 0.2f, Vec3(2.0f, -8.0f, 0.0f), Vec3(6.0f, 0.0f, 9.0f), Build::Plain},
+      // Closing on the ground by less than a step's usual slack, still more than half the foil.
+      {"foil landing softly", 0.05f, Vec3(0.3f, 0.01f, 0.3f), false, 0.2f, Vec3(0.0f, -1.5f, 0.0f), Vec3(0.0f), Build::Plain},
+      {"foil onto a sheet", 0.6f, Vec3(0.3f, 0.01f, 0.3f), false, 0.02f, Vec3(0.0f, -15.0f, 0.0f), Vec3(0.0f), Build::Plain},
+      {"bill onto a sheet at 40", 0.6f, bill, false, 0.05f, Vec3(0.0f, -40.0f, 0.0f), Vec3(0.0f), Build::Plain},
+      {"pellet onto a sheet", 0.6f, Vec3(0.03f), true, 0.02f, Vec3(0.0f, -25.0f, 0.0f), Vec3(0.0f), Build::Plain},
+      {"bill off its body's origin", 0.6f, bill, false, 0.2f, Vec3(0.0f, -12.0f, 0.0f), Vec3(0.0f), Build::Offset},
+      {"bill of two halves", 0.6f, Vec3(0.25f, 0.04f, 0.26f), false, 0.05f, Vec3(1.0f, -15.0f, 0.0f), Vec3(0.0f, 0.0f, 4.0f),
        Build::TwoParts},
-      {"bill made dynamic again", bill, false, 0.2f, Vec3(0.0f, -12.0f, 0.0f), Vec3(0.0f), Build::Rekinematised},
+      {"bill made dynamic again", 0.6f, bill, false, 0.2f, Vec3(0.0f, -12.0f, 0.0f), Vec3(0.0f), Build::Rekinematised},
   };
   for (const Throw& t : throws) {
     SCOPED_TRACE(t.name);
     PhysicsScene scene;
     scene.AddGround(Vec3(40.0f, t.groundThickness, 40.0f));
-    Object& body = AddThrownBody(scene, t, 0.6f);
+    Object& body = AddThrownBody(scene, t);
     const float thickness = t.ball ? 2.0f * t.size.x : std::min({t.size.x, t.size.y, t.size.z});
     float lowest = 1e9f;
     for (int step = 0; step < 150; ++step) {
