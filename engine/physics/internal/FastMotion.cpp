@@ -8,7 +8,8 @@ namespace engine::internal {
 
 namespace {
 
-// A motion that meets a surface this flatly (dot of motion and normal) runs along it.
+// A step closing on a surface by no more than this runs along it: a body resting or sliding on
+// the ground is never swept back.
 constexpr btScalar kGrazing = 1e-4f;
 
 bool IsCompound(const ObjectEntry& entry) { return entry.bodyShape && entry.bodyShape->isCompound(); }
@@ -47,6 +48,7 @@ struct Touch {
   btVector3 normal{0.0f, 0.0f, 0.0f};
 };
 
+// Where the inner ball of `part` first meets a solid on its way from `from` to `to`.
 Touch PartTouch(const btCollisionWorld& world, const btRigidBody& body, const ColliderEntry& part,
                 const btTransform& from, const btTransform& to) {
   const btVector3 start = from * ToBullet(part.offset);
