@@ -41,4 +41,17 @@ Vec3 ColliderShape::WorldExtents(const Quat& rotation) const {
   return Vec3(0.0f);
 }
 
+float ColliderShape::InnerRadius() const {
+  switch (kind) {
+    case Kind::Box: {
+      const Vec3 half = glm::abs(size) * 0.5f;
+      return std::min({half.x, half.y, half.z});
+    }
+    case Kind::Sphere:
+    case Kind::Capsule:
+      return std::abs(radius);
+  }
+  return 0.0f;
+}
+
 }  // namespace engine

@@ -15,6 +15,8 @@ struct ColliderShape {
   ColliderShape ScaledBy(const Vec3& scale) const;
   // Half extents of the world axis-aligned box around the (scaled) shape turned by `rotation`.
   Vec3 WorldExtents(const Quat& rotation) const;
+  // Radius of the largest ball centred in the shape: how far its centre is from any face.
+  float InnerRadius() const;
 
   friend bool operator==(const ColliderShape&, const ColliderShape&) = default;
 

@@ -7,6 +7,9 @@
 // Drag is a linear damping factor applied after each step, v <- v / (1 + drag * dt) (the same for
 // angular velocity with angularDrag), so a drag of 20 stops a rolling body within a second.
 // Deactivating the object takes the body out of the world; it comes back at rest.
+// A dynamic body fast enough to pass its own middle through a surface within one step is swept
+// along the step and stops where it first touches, so thin fast bodies never tunnel through thin
+// solids.
 #include "engine/core/Component.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/physics/PhysicsLink.hpp"

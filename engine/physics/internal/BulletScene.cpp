@@ -28,6 +28,7 @@ constexpr int kTriggerMask = kStaticGroup | kDynamicGroup | kKinematicGroup;
 constexpr float kMinimumMass = 1e-4f;
 constexpr float kMinimumDimension = 1e-3f;
 constexpr float kStandInRadius = 0.05f;
+constexpr float kSweptApproach = 0.001f;
 // Compounds this small are searched faster without their own tree.
 constexpr std::size_t kCompoundTreeParts = 8;
 
@@ -53,6 +54,9 @@ BulletScene::BulletScene()
   broadphase_->getOverlappingPairCache()->setInternalGhostPairCallback(ghostPairs_.get());
   // Static colliders get their boxes refreshed when they are moved, not every step.
   world_->setForceUpdateAllAabbs(false);
+  // Bullet's sweep lets a step close on a surface by this much unswept; at its default a body
+  // thinner than that could sink past its own middle in one step.
+  world_->getDispatchInfo().m_allowedCcdPenetration = kSweptApproach;
   world_->setGravity(ToBullet(gravity_));
 }
 
@@ -104,7 +108,9 @@ void BulletScene::Build(ObjectEntry& entry) {
     collider->trigger = component.isTrigger;
     collider->noticesStatic = component.noticesStatic;
     collider->offset = component.center * scale;
-    collider->bulletShape = MakeShape(collider->shape.ScaledBy(scale));
+    const ColliderShape scaled = collider->shape.ScaledBy(scale);
+    collider->bulletShape = MakeShape(scaled);
+    collider->innerRadius = std::max(scaled.InnerRadius(), kMinimumDimension);
     collider->part = -1;
     if (!collider->trigger) entry.parts.push_back(collider.get());
   }
@@ -148,6 +154,7 @@ void BulletScene::BuildBody(ObjectEntry& entry, const btTransform& placement) {
     PhysicsAccess::MotionOf(rigidbody).force = PhysicsAccess::MotionOf(rigidbody).impulse = Vec3(0.0f);
   } else {
     StartMotion(body, rigidbody);
+    SetUpSweep(body, entry);
   }
   world_->addRigidBody(&body, group, mask);
   if (kinematic) {
@@ -325,7 +332,9 @@ void BulletScene::Push(ObjectEntry& entry) {
 }
 
 void BulletScene::Simulate(float deltaTime) {
+  compoundSweeps_.Note(dynamic_);
   world_->stepSimulation(deltaTime, 0, deltaTime);
+  compoundSweeps_.Clamp(*world_);
   // A body still this step has already handed on its last move's velocity.
   for (ObjectEntry* entry : kinematic_) {
     if (!entry->movedThisStep && entry->body->isActive()) entry->body->setActivationState(ISLAND_SLEEPING);

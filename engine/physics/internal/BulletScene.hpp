@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Math.hpp"
+#include "engine/physics/internal/FastMotion.hpp"
 #include "engine/physics/internal/ObjectEntry.hpp"
 
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
@@ -45,8 +46,9 @@ class BulletScene {
   // Stepping
   // Moves the entry's Bullet objects to where its object now is.
   void Push(ObjectEntry& entry);
-  // Steps the world; afterwards kinematic bodies that were not placed anew fall asleep, so one
-  // that stands still costs no velocity or bounds update per step (Push wakes it again).
+  // Steps the world, fast bodies swept so they cannot pass through thin solids; afterwards
+  // kinematic bodies that were not placed anew fall asleep, so one that stands still costs no
+  // velocity or bounds update per step (Push wakes it again).
   void Simulate(float deltaTime);
   // Writes moving dynamic bodies back to their objects and applies their drag.
   void PullDynamicBodies(float deltaTime);
@@ -87,6 +89,7 @@ class BulletScene {
   std::vector<ObjectEntry*> dynamic_;
   std::vector<ObjectEntry*> kinematic_;
   std::vector<ColliderEntry*> triggers_;
+  CompoundSweeps compoundSweeps_;
 };
 
 }  // namespace engine::internal

@@ -30,6 +30,7 @@ struct ColliderEntry {
   bool trigger = false;
   bool noticesStatic = true;
   Vec3 offset{0.0f};  // center under the object's scale, in the object's (rotated) frame
+  float innerRadius = 0.0f;  // of the largest ball centred in the scaled shape
   std::unique_ptr<btCollisionShape> bulletShape;
   std::unique_ptr<btCollisionObject> bulletObject;  // a static collider or a trigger ghost; none for body parts
   int part = -1;                                    // child index in the body's compound shape
