@@ -3,6 +3,7 @@
 // bodies or what it carries.
 #include <cmath>
 #include <functional>
+#include <vector>
 
 #include "PhysicsTestScene.hpp"
 
@@ -172,6 +173,92 @@ TEST(WalkTest, WalkingDiagonallyIntoAWallSlidesAlongIt) {
   }
   EXPECT_GT(touching, 80);
   EXPECT_GT(scene.position().z, 100 * kStep * diagonal.z - 0.1f);
+}
+
+// A solid's outline on the ground: a box's footprint or a round prop's circle.
+struct Footprint {
+  Vec3 centre{0.0f};
+  Vec3 half{0.0f};  // of a box; zero for a circle
+  float radius = 0.0f;
+  float yawDegrees = 0.0f;
+
+  // From the avatar's axis at `at` to the outline, horizontally.
+  float DistanceFrom(const Vec3& at) const {
+    const Vec3 offset = glm::inverse(EulerDegrees({0.0f, yawDegrees, 0.0f})) * Vec3(at.x - centre.x, 0.0f, at.z - centre.z);
+    const Vec3 outside = glm::max(glm::abs(offset) - half, Vec3(0.0f));
+    return glm::length(Vec3(outside.x, 0.0f, outside.z)) - radius;
+  }
+};
+
+// Pushed against a solid at an angle, the avatar keeps the share of each step along the surface:
+// at faces, corners, round props, seams, low boxes and beside an inside corner it never stops
+// dead and never gets into any of them.
+TEST(WalkTest, PushingAtAnAngleIntoAnySolidSlidesAlongIt) {
+  struct Case {
+    const char* name;
+    std::vector<Footprint> solids;  // boxes stand on the ground, `height` tall; circles are bushes
+    float height;
+    Vec3 start;
+    Vec3 direction;
+    Vec3 along;       // the way it should slide
+    float clearance;  // least distance kept to every outline: the radius, less where only the feet meet
+  };
+  const auto box = [](Vec3 at, Vec3 size, float yaw = 0.0f) { return Footprint{at, size * 0.5f, 0.0f, yaw}; };
+  const auto turned = [](float degrees) { return Vec3(std::sin(glm::radians(degrees)), 0.0f, std::cos(glm::radians(degrees))); };
+  const Case cases[] = {
+      {"box face, 30 degrees off head-on", {box(Vec3(0, 0, 2), Vec3(6, 1, 1))}, 1.0f, Vec3(-1, 0, 0), turned(30), Flat(1, 0),
+       kRadius},
+      {"box face, a shallow 10 degrees off head-on", {box(Vec3(0, 0, 2), Vec3(6, 1, 1))}, 1.0f, Vec3(-1, 0, 0), turned(10),
+       Flat(1, 0), kRadius},
+      {"box face, almost along it", {box(Vec3(0, 0, 2), Vec3(6, 1, 1))}, 1.0f, Vec3(-2, 0, 1.14f), turned(85), Flat(1, 0),
+       kRadius},
+      {"box corner, round it", {box(Vec3(1, 0, 2), Vec3(2, 1, 1))}, 1.0f, Vec3(-0.45f, 0, 0.5f), Flat(0.2f, 1), Flat(0, 1),
+       kRadius - 0.01f},
+      {"box turned 20 degrees", {box(Vec3(0, 0, 2), Vec3(6, 1, 1), 20.0f)}, 1.0f, Vec3(0, 0, 0), turned(50), turned(110),
+       kRadius},
+      {"round bush, 20 degrees off its centre", {Footprint{Vec3(0, 0, 1.5f), Vec3(0), 0.45f}}, 1.0f, Vec3(0, 0, 0), turned(20),
+       Flat(1, 0), kRadius},
+      {"seam of two boxes side by side",
+       {box(Vec3(-0.5f, 0, 1.5f), Vec3(1, 1, 1)), box(Vec3(1.5f, 0, 1.5f), Vec3(3, 1, 1))}, 1.0f, Vec3(-1.2f, 0, 0.4f),
+       turned(60), Flat(1, 0), kRadius},
+      {"low box: only its top edge meets the feet", {box(Vec3(0, 0, 1.5f), Vec3(6, 0.14f, 0.8f))}, 0.14f, Vec3(-1, 0, 0),
+       turned(30), Flat(1, 0), 0.2f},
+      {"beside an inside corner, sliding out of it",
+       {box(Vec3(0, 0, 1.6f), Vec3(6, 1, 0.2f)), box(Vec3(-1.1f, 0, 0), Vec3(0.2f, 1, 3))}, 1.0f, Vec3(-0.6f, 0, 1.0f),
+       turned(30), Flat(1, 0), kRadius},
+      {"two props a little more than the avatar apart",
+       {box(Vec3(-0.9f, 0, 0), Vec3(1, 1, 4)), box(Vec3(0.9f, 0, 0), Vec3(1, 1, 4))}, 1.0f, Vec3(-0.02f, 0, -1.8f),
+       turned(15), Flat(0, 1), kRadius},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WalkScene scene;
+    for (const Footprint& solid : c.solids) {
+      if (solid.radius > 0.0f) {
+        Object& bush = scene.world.CreateObject("Bush");
+        bush.transform().SetPosition(solid.centre);
+        auto& capsule = bush.AddComponent<CapsuleCollider>();
+        capsule.radius = solid.radius;
+        capsule.height = 1.0f;
+        capsule.center = Vec3(0.0f, 0.5f, 0.0f);
+      } else {
+        scene.AddWall("Box", solid.centre, Vec3(solid.half.x * 2.0f, c.height, solid.half.z * 2.0f), solid.yawDegrees);
+      }
+    }
+    scene.avatar->transform().SetPosition(c.start);
+    scene.Step();
+    const float shareAlong = glm::dot(c.direction, c.along) * kStep;
+    float travelled = 0.0f;
+    for (int step = 0; step < 40; ++step) {
+      const Vec3 move = scene.Walk(c.direction);
+      travelled += glm::dot(move, c.along);
+      ASSERT_GT(glm::dot(move, c.along), 0.5f * shareAlong) << "stopped dead at step " << step;
+      for (const Footprint& solid : c.solids) {
+        ASSERT_GE(solid.DistanceFrom(scene.position()), c.clearance - 1e-3f) << "inside a solid at step " << step;
+      }
+    }
+    EXPECT_GT(travelled, 40 * 0.9f * shareAlong);
+  }
 }
 
 // Into the corner of two walls: stuck there, inside neither.

@@ -92,6 +92,30 @@ TEST_F(AvatarAgainstSolids, ALooseBodyInTheWayDoesNotHoldItBack) {
   EXPECT_GT(t.Get("Loose").transform().position().z, position().z) << "pushed ahead";
 }
 
+// The shipped press station: held diagonally against the press's base, next to its pickup box,
+// the avatar slides along the face at the share of each step along it, never into the press.
+TEST_F(AvatarAgainstSolids, HeldDiagonallyAgainstAPressItSlidesAlongItsFace) {
+  t.CopyGameAssets({"prefabs", "materials.json", "animations", "audio", "sprites"});
+  // The base spans x -2..-0.4 and z 1.2..2.8; the pickup box x 0.19..1.31 and z 1.14..1.96.
+  Load(R"({"prefab": "StationOrange", "name": "Station", "position": [-1.2, 0, 2]})");
+  player->transform().SetPosition(Vec3(-0.4f + kRadius + 0.01f, 0.0f, 2.1f));
+  player->transform().SetRotation(engine::LookRotation(glm::normalize(Vec3(-1, 0, 1)), engine::kUp));
+  t.Step();
+  const auto fromBase = [this] {
+    const float dx = std::max({-2.0f - position().x, position().x + 0.4f, 0.0f});
+    const float dz = std::max({1.2f - position().z, position().z - 2.8f, 0.0f});
+    return std::hypot(dx, dz);
+  };
+  Hold({Key::W, Key::A});
+  for (int step = 0; step < 30; ++step) {
+    const float before = position().z;
+    t.Step();
+    ASSERT_GE(fromBase(), kRadius - 0.01f) << "inside the press at step " << step;
+    ASSERT_GT(position().z - before, 0.5f * kStep * std::sqrt(0.5f)) << "stopped dead at step " << step;
+  }
+  EXPECT_GT(position().z, 2.8f + kRadius) << "past the press's far corner";
+}
+
 // The shipped first level: whichever way the player holds, for 20 s, the avatar stays inside the
 // fence, sliding along whatever stands in its way.
 TEST(AvatarInTheYard, CannotLeaveTheFencedYardOfTheFirstLevel) {
