@@ -31,7 +31,7 @@ std::string GuideLine(StepKind step, EFruitType kind) {
     case StepKind::Harvest: return "Stand by the bush to pick " + Plural(kind);
     case StepKind::Gather: return "Pick up the " + Plural(kind) + " on the ground";
     case StepKind::Unload: return "Bring the " + Plural(kind) + " to the press";
-    case StepKind::CollectBottles: return "Take the " + Juice(kind) + " from the box";
+    case StepKind::CollectBottles: return "Take the " + Juice(kind);
     case StepKind::Deliver: return "Carry the bottles to the truck";
     case StepKind::CollectBills: return "Pick up the money by the truck";
     case StepKind::Upgrade: return "Buy a bigger backpack at the shop";

@@ -5,6 +5,7 @@
 #include "engine/core/World.hpp"
 #include "engine/data/SceneManager.hpp"
 #include "game/foundation/Profile.hpp"
+#include "game/guide/Guide.hpp"
 
 namespace juiceyard::bot {
 
@@ -187,8 +188,9 @@ void AutoPlayer::UpdateGoal(const PlaySituation& view, double time) {
     GiveUp(time);
     finished = true;
   }
+  if (settings_.followGuide) finished = true;
   if (!finished) return;
-  const NextStep next = ChooseNextStep(view);
+  const NextStep next = NextGoal(view);
   if (SameGoal(next, goal_)) {
     goal_.point = next.point;
     return;
@@ -199,6 +201,13 @@ void AutoPlayer::UpdateGoal(const PlaySituation& view, double time) {
   stuckCount_ = stepOuts_ = 0;
   steppingOut_ = false;
   standingSince_.reset();
+}
+
+NextStep AutoPlayer::NextGoal(const PlaySituation& view) const {
+  if (!settings_.followGuide) return ChooseNextStep(view);
+  // The guide's places are gathered from the same scene in the same order as the survey's.
+  const game::Guide* guide = game::Guide::singleton.get();
+  return guide ? guide->step() : NextStep{};
 }
 
 // Leaves the place of the current goal alone for a while and lets the next frame choose anew.

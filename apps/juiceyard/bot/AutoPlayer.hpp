@@ -31,6 +31,9 @@ class AutoPlayer {
     bool progressLines = true;
     // Levels to finish before asking the run to end; 0 plays on and on.
     int levelsToPlay = 0;
+    // Take each step from the game's guide (its target and whether to stand still) rather than
+    // choosing it; the bot still finds the way and presses the buttons.
+    bool followGuide = false;
   };
 
   AutoPlayer(engine::World& world, engine::Input& input, const engine::UiSystem& ui, Settings settings,
@@ -61,6 +64,8 @@ class AutoPlayer {
   void WatchUpgrades(const PlaySituation& view);
   // Goals
   void UpdateGoal(const PlaySituation& view, double time);
+  // The step to take now: the guide's, or the bot's own choice.
+  NextStep NextGoal(const PlaySituation& view) const;
   void GiveUp(double time);
   void ApplyMarks(PlaySituation& view, double time);
   // Walking

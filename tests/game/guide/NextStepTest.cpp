@@ -58,7 +58,7 @@ struct Case {
   int target;
 };
 
-TEST(BotGoals, ChoosesWhatAPlayerWouldDoNext) {
+TEST(NextStep, ChoosesWhatAPlayerWouldDoNext) {
   const Case cases[] = {
       {"full backpack of oranges: the orange press", [](PlaySituation& v) { Pack(v, EFruitType::Orange, 4, true); }, StepKind::Unload, kOrangePress},
       {"full backpack of apples: the apple press although apples are not ordered",
@@ -108,6 +108,14 @@ TEST(BotGoals, ChoosesWhatAPlayerWouldDoNext) {
        [](PlaySituation& v) { v.bushes[kNearOrangeBush].hasFruits = true; v.presses[kOrangePress].bottlesWaiting = 1; }, StepKind::Harvest, kNearOrangeBush},
       {"the waiting bottles settle the order: take them",
        [](PlaySituation& v) { v.bushes[kNearOrangeBush].hasFruits = true; v.presses[kOrangePress].bottlesWaiting = 3; }, StepKind::CollectBottles, kOrangePress},
+      {"bills lying that buy the bigger backpack: pick them up",
+       [](PlaySituation& v) { v.dollars = 46; v.bills = {{{6, 2}}, {{5, 1}}}; }, StepKind::CollectBills, 1},
+      {"bills lying that do not buy it: leave them for the level's end",
+       [](PlaySituation& v) { v.dollars = 44; v.bills = {{{6, 2}}, {{5, 1}}}; v.bushes[kNearOrangeBush].hasFruits = true; }, StepKind::Harvest, kNearOrangeBush},
+      {"bills lying with the biggest backpack: leave them",
+       [](PlaySituation& v) { v.dollars = 60; v.canUpgrade = false; v.bills = {{{6, 2}}}; }, StepKind::Wait, -1},
+      {"bills lying, bottles in hand: deliver first",
+       [](PlaySituation& v) { v.dollars = 48; v.bills = {{{6, 2}}}; Carry(v, EFruitType::Orange, 4, true); }, StepKind::Deliver, -1},
       {"the level complete: continue", [](PlaySituation& v) { v.levelCompleted = true; Carry(v, EFruitType::Orange, 2, false); }, StepKind::Continue, -1},
   };
   for (const Case& c : cases) {
@@ -119,7 +127,7 @@ TEST(BotGoals, ChoosesWhatAPlayerWouldDoNext) {
   }
 }
 
-TEST(BotGoals, AGoalRunsUntilItsWorkIsDone) {
+TEST(NextStep, AStepRunsUntilItsWorkIsDone) {
   struct Finish {
     std::string situation;
     NextStep goal;
@@ -143,6 +151,9 @@ TEST(BotGoals, AGoalRunsUntilItsWorkIsDone) {
       {"upgrade while affordable", {StepKind::Upgrade, -1, {}}, [](PlaySituation& v) { v.dollars = 60; }, false},
       {"upgrade once bought", {StepKind::Upgrade, -1, {}}, [](PlaySituation& v) { v.dollars = 10; }, true},
       {"gather while the fruit lies there", {StepKind::Gather, 0, {-2, 2}}, [](PlaySituation& v) { v.looseFruits = {{EFruitType::Orange, {-2.1f, 2}}}; }, false},
+      {"collect a bill while it lies there", {StepKind::CollectBills, 0, {6, 2}}, [](PlaySituation& v) { v.bills = {{{6, 2}}}; }, false},
+      {"collect a bill once drawn in, another lying close by", {StepKind::CollectBills, 0, {6, 2}},
+       [](PlaySituation& v) { v.bills = {{{6.3f, 2}}}; }, true},
       {"gather once it flew in", {StepKind::Gather, 0, {-2, 2}}, [](PlaySituation&) {}, true},
       {"any goal but continue once the level is complete", {StepKind::Deliver, -1, {}},
        [](PlaySituation& v) { Carry(v, EFruitType::Orange, 1, false); v.levelCompleted = true; }, true},
