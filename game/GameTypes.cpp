@@ -34,6 +34,7 @@
 #include "game/player/VariableJoystick.hpp"
 #include "game/ui/ArrowPointer.hpp"
 #include "game/ui/PlayerDirectionPointer.hpp"
+#include "game/guide/Guide.hpp"
 #include "game/ui/JoystickView.hpp"
 #include "game/ui/Shop.hpp"
 #include "game/ui/UIAnnouncements.hpp"
@@ -67,6 +68,7 @@ void RegisterGameTypes() {
   registry.Register<JoystickView>();
   registry.Register<ArrowPointer>();
   registry.Register<PlayerDirectionPointer>();
+  registry.Register<Guide>();
   registry.Register<Shop>();
   registry.Register<UIAnnouncements>();
   registry.Register<UIAnnouncer>();

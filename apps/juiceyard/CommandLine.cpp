@@ -49,6 +49,7 @@ Plays Juice Yard: in a window when a display exists, otherwise headless.
   --check-scenes          validate every scene of the build and exit
   --autoplay              a bot plays, through the input layer only, as a person would;
                           headless it prints its progress every ten game seconds
+  --autoplay guide        the bot follows nothing but the in-game guide's next step
   --autoplay-levels N     with --autoplay: end the run once the bot has finished N levels
   --help                  show this text
   --version               show the version
@@ -86,6 +87,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
     if (const auto eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
       inlineValue = name.substr(eq + 1);
       name = name.substr(0, eq);
+    }
+    if (name == "--autoplay" && (inlineValue == "guide" || (!inlineValue && i + 1 < arguments.size() && arguments[i + 1] == "guide"))) {
+      if (!inlineValue) ++i;
+      o.autoplay = o.autoplayGuide = true;
+      continue;
     }
     if (auto flag = flags.find(name); flag != flags.end() && !inlineValue) {
       *flag->second = true;

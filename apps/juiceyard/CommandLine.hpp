@@ -28,6 +28,8 @@ struct Options {
   // run ends.
   bool autoplay = false;
   int autoplayLevels = 0;
+  // --autoplay guide: the bot follows the in-game guide's step instead of choosing its own.
+  bool autoplayGuide = false;
   bool help = false;
   bool version = false;
 };

@@ -107,6 +107,7 @@ std::unique_ptr<bot::AutoPlayer> MakeAutoPlayer(const Options& options, GameServ
   settings.pointer = game::BuildManager::IsPhone() ? bot::InputDriver::Pointer::Finger : bot::InputDriver::Pointer::Mouse;
   settings.progressLines = headless;
   settings.levelsToPlay = options.autoplayLevels;
+  settings.followGuide = options.autoplayGuide;
   return std::make_unique<bot::AutoPlayer>(services.world, services.input, services.ui, settings,
                                            [&narrator](const std::string& line) { narrator.Say(line); });
 }

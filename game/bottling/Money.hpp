@@ -36,6 +36,10 @@ class Money : public engine::Component {
   // A bill thrown but not yet credited still pays when its scene goes.
   void onDestroyed() override;
 
+  // Queries
+  // Thrown, come to rest and not drawn in: a bill waiting for the avatar to walk up.
+  bool IsLyingOnGround() const { return thrown_ && settled_ && !canMoveTowardsPlayer; }
+
   // Flight
   void FireAtPoint(const engine::Vec3& position);
   engine::Vec3 BallisticVelocity(const engine::Vec3& target, float angleDegrees) const;

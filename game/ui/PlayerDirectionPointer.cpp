@@ -8,6 +8,7 @@
 #include "game/bottling/CarryBox.hpp"
 #include "game/bottling/Pickup.hpp"
 #include "game/foundation/Level.hpp"
+#include "game/guide/Guide.hpp"
 #include "game/player/Player.hpp"
 #include "game/player/PlayerLook.hpp"
 #include "game/ui/ArrowPointer.hpp"
@@ -34,23 +35,27 @@ void PlayerDirectionPointer::HideArrow() const {
   if (ArrowPointer::singleton && ArrowPointer::singleton->image) ArrowPointer::singleton->image->enabled = false;
 }
 
+std::optional<engine::Vec3> PlayerDirectionPointer::Destination(const Player& carrier) const {
+  if (const Guide* guide = Guide::singleton.get(); guide && guide->IsPointing()) return guide->targetPosition;
+  const CarryBox* carryBox = carrier.carryBox.get();
+  if (!carryBox || !carryBox->box || !carryBox->box->activeSelf()) return std::nullopt;
+  const Pickup* truck = Level::singleton ? Level::singleton->pickup.get() : nullptr;
+  if (!truck || !truck->dropOffLocation) return std::nullopt;
+  return truck->dropOffLocation->position();
+}
+
 void PlayerDirectionPointer::onLateFrame() {
   ArrowPointer* arrow = ArrowPointer::singleton.get();
   if (!arrow || !arrow->image) return;
   const Player* carrier = player ? player.get() : Player::singleton.get();
-  const CarryBox* carryBox = carrier ? carrier->carryBox.get() : nullptr;
-  if (!carryBox || !carryBox->box || !carryBox->box->activeSelf()) {
-    HideArrow();
-    return;
-  }
-  const Pickup* truck = Level::singleton ? Level::singleton->pickup.get() : nullptr;
-  const engine::Camera* camera = carrier->look ? carrier->look->camera.get() : nullptr;
-  if (!truck || !truck->dropOffLocation || !camera) {
+  const engine::Camera* camera = carrier && carrier->look ? carrier->look->camera.get() : nullptr;
+  const std::optional<engine::Vec3> destination = carrier ? Destination(*carrier) : std::nullopt;
+  if (!destination || !camera) {
     HideArrow();
     return;
   }
   MeasureScreen();
-  engine::Vec3 screenPosition = Utils::GetScreenPosition(*camera, truck->dropOffLocation->position());
+  engine::Vec3 screenPosition = Utils::GetScreenPosition(*camera, *destination);
   if (Utils::IsTargetVisible(screenPosition)) {
     HideArrow();
     return;

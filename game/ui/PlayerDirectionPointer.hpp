@@ -1,8 +1,11 @@
 #pragma once
 // While the player carries bottles and the truck's drop-off point is off the screen (or behind
 // the camera), the arrow sits at the edge of a rectangle a little inside the screen, on the line
-// from the centre towards the point, and points at it. Otherwise the arrow is hidden.
+// from the centre towards the point, and points at it. Otherwise the arrow is hidden. While the
+// guide shows, its target takes the truck's place, so the one arrow never points two ways.
 #include "engine/core/Component.hpp"
+#include <optional>
+
 #include "engine/core/Math.hpp"
 
 namespace game {
@@ -29,6 +32,9 @@ class PlayerDirectionPointer : public engine::Component {
   // From the screen as it is now: a window can be resized and a phone turned at any time.
   void MeasureScreen();
   void HideArrow() const;
+  // The point to show the way to: the guide's target while it shows, else the truck's drop-off
+  // point while bottles are carried.
+  std::optional<engine::Vec3> Destination(const Player& carrier) const;
 
   engine::Vec3 screenCenter{0.0f};
   engine::Vec3 screenBounds{0.0f};

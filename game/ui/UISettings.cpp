@@ -2,6 +2,7 @@
 
 #include "game/foundation/Profile.hpp"
 #include "game/foundation/SoundManager.hpp"
+#include "game/guide/HintsSetting.hpp"
 
 namespace game {
 
@@ -12,6 +13,8 @@ void UISettings::Describe(engine::TypeBuilder<UISettings>& type) {
   type.Field("vibrationSwitch", &UISettings::vibrationSwitch);
   type.Field("musicState", &UISettings::musicState);
   type.Field("vibrationState", &UISettings::vibrationState);
+  type.Field("hintsSwitch", &UISettings::hintsSwitch);
+  type.Field("hintsState", &UISettings::hintsState);
   type.Field("spriteOn", &UISettings::spriteOn);
   type.Field("spriteOff", &UISettings::spriteOff);
   type.Operation("Open", &UISettings::Open);
@@ -19,12 +22,14 @@ void UISettings::Describe(engine::TypeBuilder<UISettings>& type) {
   type.Operation("Toggle", &UISettings::Toggle);
   type.Operation("ToggleMusic", &UISettings::ToggleMusic);
   type.Operation("ToggleVibration", &UISettings::ToggleVibration);
+  type.Operation("ToggleHints", &UISettings::ToggleHints);
 }
 
 void UISettings::onFrame() {
   const ProfileSettings& settings = Profile::instance().settings;
   DrawSwitch(settings.isMusicEnabled, musicSwitch.get(), musicState.get());
   DrawSwitch(settings.useVibrations, vibrationSwitch.get(), vibrationState.get());
+  DrawSwitch(HintsSetting::IsOn(), hintsSwitch.get(), hintsState.get());
 }
 
 void UISettings::DrawSwitch(bool on, engine::Image* image, engine::Text* state) const {
@@ -54,6 +59,8 @@ void UISettings::ToggleVibration() {
   ProfileSettings& settings = Profile::instance().settings;
   settings.useVibrations = !settings.useVibrations;
 }
+
+void UISettings::ToggleHints() { HintsSetting::Set(!HintsSetting::IsOn()); }
 
 void UISettings::ApplyMusicSetting() {
   if (SoundManager::singleton) SoundManager::singleton->MuteMusic(!Profile::instance().settings.isMusicEnabled);

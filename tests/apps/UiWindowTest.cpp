@@ -45,8 +45,9 @@ class UiWindow : public ::testing::Test {
     game::Profile::ForgetInstance();
     if (!root.empty() && !std::getenv("JY_KEEP_SHOTS")) fs::remove_all(root);
   }
-  void StoreProfile(const std::string& members) {
-    std::ofstream(root / "data" / "prefs.json") << R"({"Brixo_Profile_1": "{\"level\":1,)" << members << R"(}"})";
+  void StoreProfile(const std::string& members, const std::string& hints = "on") {
+    std::ofstream(root / "data" / "prefs.json") << R"({"Brixo_Profile_1": "{\"level\":1,)" << members
+                                                << R"(}", "JuiceYard_Hints": ")" << hints << R"("})";
   }
   bool Start(int frames) {
     std::string why;
@@ -132,7 +133,8 @@ TEST_F(UiWindow, AClickInTheShopSpotBuysTheUpgradeAndTheNextRunStartsWithIt) {
 }
 
 TEST_F(UiWindow, WhileBottlesAreCarriedTheArrowAtTheEdgePointsToTheTruckOffScreen) {
-  StoreProfile(R"(\"dollars\":0)");
+  // Without hints: with them the arrow shows the way to the guide's target instead.
+  StoreProfile(R"(\"dollars\":0)", "off");
   if (!Start(20)) GTEST_SKIP() << skipReason;
   PlacePlayer({-9.0f, 0.0f, -8.0f});
   auto* slot = Get("Player").GetComponentInChildren<game::BottlePlaceholder>(true);

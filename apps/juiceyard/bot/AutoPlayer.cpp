@@ -5,6 +5,7 @@
 #include "engine/core/World.hpp"
 #include "engine/data/SceneManager.hpp"
 #include "game/foundation/Profile.hpp"
+#include "game/guide/Guide.hpp"
 
 namespace juiceyard::bot {
 
@@ -38,9 +39,10 @@ constexpr double kTruckPatience = 15.0;
 constexpr double kLongestCelebration = 30.0;
 constexpr double kContinueRetry = 1.0;
 
-bool SameGoal(const Goal& a, const Goal& b) {
+bool SameGoal(const NextStep& a, const NextStep& b) {
   if (a.kind != b.kind || a.target != b.target) return false;
-  return a.kind != GoalKind::Gather || glm::length(a.point - b.point) <= 0.5f;
+  if (a.IsStandStill()) return true;
+  return glm::length(a.point - b.point) <= (a.kind == StepKind::CollectBills ? 0.05f : 0.5f);
 }
 
 GoalArea UnionOf(const std::vector<TriggerVolume>& volumes, float margin) {
@@ -64,9 +66,9 @@ GoalArea CircleAround(engine::Vec2 centre, float radius) {
   return area;
 }
 
-std::int32_t OrdersLeft(const BotView& view) {
+std::int32_t OrdersLeft(const PlaySituation& view) {
   std::int32_t total = 0;
-  for (EFruitType type : kFruitKinds) total += view.ordersOpen[KindIndex(type)];
+  for (EFruitType type : game::kFruitKinds) total += view.ordersOpen[game::KindIndex(type)];
   return total;
 }
 
@@ -90,7 +92,7 @@ void AutoPlayer::BeforeFrame() {
     }
     StartLevel(time);
   }
-  BotView view = survey_.Read();
+  PlaySituation view = survey_.Read();
   CountThrows(view);
   WatchUpgrades(view);
   if (view.levelCompleted) {
@@ -108,7 +110,7 @@ void AutoPlayer::BeforeFrame() {
 void AutoPlayer::StartLevel(double time) {
   level_ = CurrentLevelNumber();
   report_.LevelStarted(level_, time);
-  goal_ = Goal{};
+  goal_ = NextStep{};
   goalSince_ = time;
   route_.Clear();
   stuckCount_ = stepOuts_ = 0;
@@ -133,7 +135,7 @@ int AutoPlayer::CurrentLevelNumber() const {
   return game::Profile::HasInstance() ? game::Profile::instance().level : 0;
 }
 
-void AutoPlayer::Celebrate(const BotView& view, double time) {
+void AutoPlayer::Celebrate(const PlaySituation& view, double time) {
   driver_.ReleaseStick();
   if (!completedAt_) {
     completedAt_ = time;
@@ -161,7 +163,7 @@ void AutoPlayer::Celebrate(const BotView& view, double time) {
 
 // ---- Watching -------------------------------------------------------------------------------
 
-void AutoPlayer::CountThrows(const BotView& view) {
+void AutoPlayer::CountThrows(const PlaySituation& view) {
   // Carried bottles leave the hands only by being thrown at the truck; pick-ups only add.
   if (view.bottlesCarried < lastCarried_) {
     thrown_ += lastCarried_ - view.bottlesCarried;
@@ -170,7 +172,7 @@ void AutoPlayer::CountThrows(const BotView& view) {
   lastCarried_ = view.bottlesCarried;
 }
 
-void AutoPlayer::WatchUpgrades(const BotView& view) {
+void AutoPlayer::WatchUpgrades(const PlaySituation& view) {
   if (!game::Profile::HasInstance()) return;
   const std::int32_t backpackLevel = game::Profile::instance().backpackLevel;
   if (backpackLevel > lastBackpackLevel_) report_.Upgraded(backpackLevel, lastDollars_ - view.dollars);
@@ -180,14 +182,15 @@ void AutoPlayer::WatchUpgrades(const BotView& view) {
 
 // ---- Goals ----------------------------------------------------------------------------------
 
-void AutoPlayer::UpdateGoal(const BotView& view, double time) {
-  bool finished = IsGoalFinished(goal_, view);
-  if (!finished && goal_.kind != GoalKind::Wait && time - goalSince_ > kGoalPatience) {
+void AutoPlayer::UpdateGoal(const PlaySituation& view, double time) {
+  bool finished = IsStepFinished(goal_, view);
+  if (!finished && goal_.kind != StepKind::Wait && time - goalSince_ > kGoalPatience) {
     GiveUp(time);
     finished = true;
   }
+  if (settings_.followGuide) finished = true;
   if (!finished) return;
-  const Goal next = ChooseGoal(view);
+  const NextStep next = NextGoal(view);
   if (SameGoal(next, goal_)) {
     goal_.point = next.point;
     return;
@@ -200,37 +203,47 @@ void AutoPlayer::UpdateGoal(const BotView& view, double time) {
   standingSince_.reset();
 }
 
+NextStep AutoPlayer::NextGoal(const PlaySituation& view) const {
+  if (!settings_.followGuide) return ChooseNextStep(view);
+  // The guide's places are gathered from the same scene in the same order as the survey's.
+  const game::Guide* guide = game::Guide::singleton.get();
+  return guide ? guide->step() : NextStep{};
+}
+
 // Leaves the place of the current goal alone for a while and lets the next frame choose anew.
 void AutoPlayer::GiveUp(double time) {
   marks_.push_back({goal_.kind, goal_.target, goal_.point, time + kUnreachableSeconds});
-  goal_ = Goal{GoalKind::Wait, -1, {}};
+  goal_ = NextStep{StepKind::Wait, -1, {}};
   route_.Clear();
   driver_.ReleaseStick();
 }
 
-void AutoPlayer::ApplyMarks(BotView& view, double time) {
+void AutoPlayer::ApplyMarks(PlaySituation& view, double time) {
   std::erase_if(marks_, [time](const Mark& mark) { return mark.until <= time; });
   auto at = [](auto& list, int index) { return index >= 0 && index < static_cast<int>(list.size()) ? &list[index] : nullptr; };
   for (const Mark& mark : marks_) {
     switch (mark.kind) {
-      case GoalKind::Harvest:
+      case StepKind::Harvest:
         if (auto* bush = at(view.bushes, mark.target)) bush->unreachable = true;
         break;
-      case GoalKind::Unload:
-      case GoalKind::CollectBottles:
-      case GoalKind::Wait:
+      case StepKind::Unload:
+      case StepKind::CollectBottles:
+      case StepKind::Wait:
         if (auto* press = at(view.presses, mark.target)) press->unreachable = true;
         break;
-      case GoalKind::Deliver:
+      case StepKind::Deliver:
         view.truckUnreachable = true;
         break;
-      case GoalKind::Upgrade:
+      case StepKind::Upgrade:
         view.shopUnreachable = true;
         break;
-      case GoalKind::Gather:
-        std::erase_if(view.looseFruits, [&](const LooseFruitView& fruit) { return glm::length(fruit.position - mark.point) <= 0.5f; });
+      case StepKind::Gather:
+        std::erase_if(view.looseFruits, [&](const game::LooseFruitState& fruit) { return glm::length(fruit.position - mark.point) <= 0.5f; });
         break;
-      case GoalKind::Continue:
+      case StepKind::CollectBills:
+        std::erase_if(view.bills, [&](const game::BillState& bill) { return glm::length(bill.position - mark.point) <= 0.5f; });
+        break;
+      case StepKind::Continue:
         break;
     }
   }
@@ -238,9 +251,9 @@ void AutoPlayer::ApplyMarks(BotView& view, double time) {
 
 // ---- Walking --------------------------------------------------------------------------------
 
-void AutoPlayer::Pursue(const BotView& view, double time) {
+void AutoPlayer::Pursue(const PlaySituation& view, double time) {
   const engine::Vec2 avatar = view.avatar;
-  if (goal_.kind == GoalKind::Wait && goal_.target < 0) {
+  if (goal_.kind == StepKind::Wait && goal_.target < 0) {
     driver_.ReleaseStick();
     return;
   }
@@ -254,6 +267,11 @@ void AutoPlayer::Pursue(const BotView& view, double time) {
     return;
   }
   standingSince_.reset();
+  // A bill the route cannot come near enough to is left where it lies.
+  if (goal_.kind == StepKind::CollectBills && route_.HasRoute() && route_.IsFinished()) {
+    GiveUp(time);
+    return;
+  }
   if (route_.IsStuck()) ++stuckCount_;
   if (!route_.HasRoute() || route_.IsStuck()) {
     if (stuckCount_ > kMostStucks || !PlanTo(PlaceAreas(), avatar)) {
@@ -265,15 +283,16 @@ void AutoPlayer::Pursue(const BotView& view, double time) {
 }
 
 bool AutoPlayer::IsAtPlace(engine::Vec2 avatar) const {
+  if (goal_.kind == StepKind::CollectBills) return glm::length(avatar - goal_.point) <= kGatherReach;
   // A route that ends at the edge of the place (nothing deeper was reachable) ends there too.
   if (route_.HasRoute() && route_.IsFinished()) return true;
-  if (goal_.kind == GoalKind::Gather) return glm::length(avatar - goal_.point) <= kGatherReach;
+  if (!goal_.IsStandStill()) return glm::length(avatar - goal_.point) <= kGatherReach;
   const std::vector<TriggerVolume> volumes = survey_.VolumesFor(goal_);
   return std::any_of(volumes.begin(), volumes.end(), [&](const TriggerVolume& v) { return v.Contains(avatar, kArriveMargin); });
 }
 
 std::vector<GoalArea> AutoPlayer::PlaceAreas() const {
-  if (goal_.kind == GoalKind::Gather) return {CircleAround(goal_.point, kGatherReach - kArriveMargin)};
+  if (!goal_.IsStandStill()) return {CircleAround(goal_.point, kGatherReach - kArriveMargin)};
   std::vector<TriggerVolume> volumes = survey_.VolumesFor(goal_);
   std::erase_if(volumes, [](const TriggerVolume& v) { return !v.IsPresent(); });
   if (volumes.empty()) return {};
@@ -292,7 +311,7 @@ bool AutoPlayer::PlanTo(const std::vector<GoalArea>& areas, engine::Vec2 avatar)
 void AutoPlayer::ActAtPlace(double time) {
   if (!standingSince_) standingSince_ = time;
   switch (goal_.kind) {
-    case GoalKind::Harvest:
+    case StepKind::Harvest:
       // Standing in two areas the target may be the other bush: walk out and in again.
       if (!survey_.IsTargeting(goal_.target) && time - *standingSince_ >= kTargetPatience) {
         if (++stepOuts_ > kMostStepOuts) {
@@ -303,7 +322,7 @@ void AutoPlayer::ActAtPlace(double time) {
         route_.Clear();
       }
       break;
-    case GoalKind::Upgrade:
+    case StepKind::Upgrade:
       if (time - lastTap_ < kTapInterval) break;
       if (const auto point = buttons_.UpgradePoint(); point && driver_.Tap(*point)) lastTap_ = time;
       break;

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "BotGoals.hpp"
+#include "game/guide/NextStep.hpp"
 #include "InputDriver.hpp"
 #include "LevelSurvey.hpp"
 #include "PlayReport.hpp"
@@ -31,6 +31,9 @@ class AutoPlayer {
     bool progressLines = true;
     // Levels to finish before asking the run to end; 0 plays on and on.
     int levelsToPlay = 0;
+    // Take each step from the game's guide (its target and whether to stand still) rather than
+    // choosing it; the bot still finds the way and presses the buttons.
+    bool followGuide = false;
   };
 
   AutoPlayer(engine::World& world, engine::Input& input, const engine::UiSystem& ui, Settings settings,
@@ -42,11 +45,11 @@ class AutoPlayer {
   // Results
   const std::vector<LevelResult>& results() const { return results_; }
   int bottlesThrown() const { return totalThrown_; }
-  const Goal& goal() const { return goal_; }
+  const NextStep& goal() const { return goal_; }
 
  private:
   struct Mark {
-    GoalKind kind;
+    StepKind kind;
     int target;
     engine::Vec2 point;
     double until;
@@ -55,16 +58,18 @@ class AutoPlayer {
   // Levels
   void StartLevel(double time);
   int CurrentLevelNumber() const;
-  void Celebrate(const BotView& view, double time);
+  void Celebrate(const PlaySituation& view, double time);
   // Watching
-  void CountThrows(const BotView& view);
-  void WatchUpgrades(const BotView& view);
+  void CountThrows(const PlaySituation& view);
+  void WatchUpgrades(const PlaySituation& view);
   // Goals
-  void UpdateGoal(const BotView& view, double time);
+  void UpdateGoal(const PlaySituation& view, double time);
+  // The step to take now: the guide's, or the bot's own choice.
+  NextStep NextGoal(const PlaySituation& view) const;
   void GiveUp(double time);
-  void ApplyMarks(BotView& view, double time);
+  void ApplyMarks(PlaySituation& view, double time);
   // Walking
-  void Pursue(const BotView& view, double time);
+  void Pursue(const PlaySituation& view, double time);
   void ActAtPlace(double time);
   void StepOutOfAggroAreas(engine::Vec2 avatar, double time);
   bool IsAtPlace(engine::Vec2 avatar) const;
@@ -81,7 +86,7 @@ class AutoPlayer {
 
   // This level
   int level_ = 0;
-  Goal goal_;
+  NextStep goal_;
   double goalSince_ = 0.0;
   int stuckCount_ = 0;
   int stepOuts_ = 0;

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "engine/core/Math.hpp"
+#include "game/guide/PlaySituation.hpp"
 
 namespace juiceyard::bot {
 
-// Ground points are (world x, world z).
-inline engine::Vec2 GroundPoint(const engine::Vec3& world) { return {world.x, world.z}; }
+using game::GroundPoint;
 
 struct GroundRect {
   engine::Vec2 min{0.0f};

@@ -1,11 +1,12 @@
 #pragma once
-// The bot's eyes on one level scene: the places it walks to (bushes with their aggro areas,
-// presses and their pickup boxes, the truck's drop-off areas, the shop spot), gathered once when
-// the level appears, and a fresh BotView of the game state whenever asked. It only reads.
+// The bot's eyes on one level scene: the game's own reading of the situation, plus the volumes
+// it walks to (bushes' aggro areas, presses and their pickup boxes, the truck's drop-off areas,
+// the shop spot), gathered once when the level appears. It only reads.
 #include <vector>
 
-#include "BotGoals.hpp"
-#include "BotView.hpp"
+#include "game/guide/NextStep.hpp"
+#include "game/guide/PlaySituation.hpp"
+#include "game/guide/SituationReader.hpp"
 #include "TriggerVolume.hpp"
 #include "engine/core/Handle.hpp"
 
@@ -14,16 +15,12 @@ class World;
 class Object;
 }  // namespace engine
 
-namespace game {
-class Level;
-class Player;
-class Bush;
-class Press;
-class Fruit;
-class Pickup;
-}  // namespace game
-
 namespace juiceyard::bot {
+
+using game::EFruitType;
+using game::NextStep;
+using game::PlaySituation;
+using game::StepKind;
 
 class LevelSurvey {
  public:
@@ -33,8 +30,9 @@ class LevelSurvey {
   // The level gathered is still the one running.
   bool IsCurrent() const;
 
-  // Reading
-  BotView Read() const;
+  // Reading; places without a volume to stand in count as out of reach
+  PlaySituation Read() const;
+  const game::SituationReader& reader() const { return reader_; }
   engine::Object* avatar() const;
   // The bush the avatar's controller is set to strike, read off the controller.
   bool IsTargeting(int bush) const;
@@ -44,37 +42,27 @@ class LevelSurvey {
   float TruckTravel() const;
 
   // Places: where to stand for a goal (any one of the volumes will do)
-  std::vector<TriggerVolume> VolumesFor(const Goal& goal) const;
+  std::vector<TriggerVolume> VolumesFor(const NextStep& goal) const;
   const std::vector<TriggerVolume>& AggroAreasOf(int bush) const;
   // Every volume a plan may want to cover, for the size of the grid.
   GroundRect PlacesBounds() const;
 
  private:
   struct BushSite {
-    engine::Handle<game::Bush> bush;
-    EFruitType type = EFruitType::Empty;
     std::vector<TriggerVolume> areas;
   };
   struct PressSite {
-    engine::Handle<game::Press> press;
     TriggerVolume volume;
     TriggerVolume pickupVolume;
   };
 
   void GatherBushes(const engine::World& world);
-  void GatherPresses(const engine::World& world);
-  void GatherStations(const engine::World& world);
-  void ReadAvatar(BotView& view) const;
-  void ReadOrders(BotView& view) const;
-  void ReadShop(BotView& view) const;
-  void ReadLooseFruits(BotView& view) const;
+  void GatherPresses();
+  void GatherStations();
 
-  const engine::World* world_ = nullptr;
-  engine::Handle<game::Level> level_;
-  engine::Handle<game::Player> player_;
+  game::SituationReader reader_;
   std::vector<BushSite> bushes_;
   std::vector<PressSite> presses_;
-  std::vector<engine::Handle<game::Fruit>> fruits_;
   std::vector<TriggerVolume> dropOffAreas_;
   TriggerVolume shop_;
   engine::Vec3 truckStart_{0.0f};

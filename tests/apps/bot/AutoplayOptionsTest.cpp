@@ -17,9 +17,23 @@ TEST(AutoplayOptions, TheBotPlaysOnAndOnUnlessToldHowManyLevels) {
   ASSERT_EQ(counted.error, "");
   EXPECT_EQ(counted.options.autoplayLevels, 3);
 
+  EXPECT_FALSE(plain.options.autoplayGuide);
   EXPECT_FALSE(ParseCommandLine({"--headless"}).options.autoplay);
   EXPECT_NE(juiceyard::UsageText().find("--autoplay "), std::string::npos);
   EXPECT_NE(juiceyard::UsageText().find("--autoplay-levels N"), std::string::npos);
+}
+
+TEST(AutoplayOptions, TheBotFollowsTheGuideWhenTold) {
+  for (const std::vector<std::string>& arguments : {std::vector<std::string>{"--autoplay", "guide", "--autoplay-levels", "3"},
+                                                    std::vector<std::string>{"--autoplay=guide", "--headless"}}) {
+    const auto parsed = ParseCommandLine(arguments);
+    ASSERT_EQ(parsed.error, "") << arguments.front();
+    EXPECT_TRUE(parsed.options.autoplay);
+    EXPECT_TRUE(parsed.options.autoplayGuide);
+  }
+  // Anything else after --autoplay is the next option, as before.
+  EXPECT_NE(ParseCommandLine({"--autoplay", "guidance"}).error, "");
+  EXPECT_NE(juiceyard::UsageText().find("--autoplay guide"), std::string::npos);
 }
 
 TEST(AutoplayOptions, RefusesWhatMakesNoSense) {

@@ -1,6 +1,7 @@
 // The bot plays the shipped levels from a fresh profile, headless, as `juiceyard --autoplay`:
 // it finishes Levels 1 to 3, every level's truck drives off, the money is 2 dollars for every
-// bottle thrown at the truck, and the same seed plays the same game.
+// bottle thrown at the truck, and the same seed plays the same game. Following the guide alone
+// (`--autoplay guide`) it finishes them too.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -37,8 +38,8 @@ std::string ReadFile(const fs::path& file) {
   return text.str();
 }
 
-PlayedRun Play(const fs::path& data, const fs::path& dump, int seed) {
-  const std::string command = std::string(JY_GAME_BINARY) + " --headless --autoplay --autoplay-levels 3 --seconds 4000" +
+PlayedRun Play(const fs::path& data, const fs::path& dump, int seed, const std::string& mode = "") {
+  const std::string command = std::string(JY_GAME_BINARY) + " --headless --autoplay " + mode + " --autoplay-levels 3 --seconds 4000" +
                               " --seed " + std::to_string(seed) + " --data-dir '" + data.string() + "' --assets '" +
                               JY_ASSETS_DIR + "' --dump-scene '" + dump.string() + "' 2>&1";
   PlayedRun run;
@@ -112,6 +113,26 @@ TEST_F(AutoplayRun, TheBotPlaysLevelsOneToThreeTheSameWayEveryTime) {
   ASSERT_EQ(second.exitCode, 0) << second.output;
   EXPECT_EQ(second.botLines, first.botLines);
   EXPECT_EQ(ReadFile(root / "second" / "prefs.json"), ReadFile(root / "first" / "prefs.json"));
+}
+
+// The guide alone is enough to finish a level: a bot that takes every step from it gets through.
+TEST_F(AutoplayRun, FollowingNothingButTheGuideFinishesLevelsOneToThree) {
+  const PlayedRun run = Play(root / "guided", root / "guided.json", 11, "guide");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  ASSERT_EQ(run.levels, (std::vector<int>{1, 2, 3})) << run.output;
+  for (std::size_t i = 0; i < run.levels.size(); ++i) EXPECT_GT(run.bottlesThrown[i], 0) << "level " << run.levels[i];
+
+  // The dump shows what the guide says at the end: the level is done.
+  const auto dump = nlohmann::json::parse(ReadFile(root / "guided.json"), nullptr, false);
+  ASSERT_TRUE(dump.is_object());
+  bool sawGuide = false;
+  for (const auto& object : dump["objects"]) {
+    if (!object["components"].contains("Guide")) continue;
+    sawGuide = true;
+    EXPECT_EQ(object["components"]["Guide"]["stepKind"], "Continue");
+    EXPECT_TRUE(object["components"]["Guide"].contains("text"));
+  }
+  EXPECT_TRUE(sawGuide);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The settings switches: music and vibration, at once and across runs.
+// The settings switches: music, vibration and hints, at once and across runs.
 #include <gtest/gtest.h>
 
 #include "UiTestWorld.hpp"
@@ -6,6 +6,8 @@
 #include "engine/ui/Image.hpp"
 #include "game/foundation/Profile.hpp"
 #include "game/foundation/SoundManager.hpp"
+#include "game/guide/Guide.hpp"
+#include "game/guide/HintsSetting.hpp"
 #include "game/util/Haptic.hpp"
 
 namespace {
@@ -92,6 +94,43 @@ TEST_F(Settings, SwitchesHoldAcrossRunsAndTheMusicStaysOffFromTheStart) {
   EXPECT_FALSE(game::Profile::instance().settings.useVibrations);
   EXPECT_FALSE(w.Component<engine::AudioSource>("Sound/Music").isPlaying()) << "silent from the start";
   EXPECT_EQ(SwitchSprite("Music"), "switch_off");
+}
+
+TEST_F(Settings, TheHintsSwitchHidesTheGuideAndIsKeptBesideTheProfileNotInIt) {
+  auto lineShown = [&] { return w.Get("Overlay/Guide/Line").activeInHierarchy(); };
+  w.Frames(2);
+  ASSERT_TRUE(lineShown()) << "on in a fresh profile";
+  const std::string profileBefore = game::Profile::instance().GetJson();
+
+  w.Click("Overlay/Settings/Cog");
+  EXPECT_EQ(SwitchSprite("Hints"), "switch_on");
+  w.Click("Overlay/Settings/Backdrop/Window/Hints/Switch");
+  w.Frames(30);
+  EXPECT_FALSE(lineShown());
+  EXPECT_FALSE(game::Guide::singleton->shown);
+  EXPECT_FALSE(w.Component<engine::Image>("Overlay/Guide/Marker").enabled);
+  EXPECT_EQ(SwitchSprite("Hints"), "switch_off");
+  EXPECT_EQ(w.t.game.preferences->GetString(game::HintsSetting::PrefsKey), "off");
+  EXPECT_EQ(game::Profile::instance().GetJson(), profileBefore) << "the stored document stays as it is";
+
+  // The next run starts with hints off.
+  game::Profile::instance().Save();
+  game::Profile::ForgetInstance();
+  w.t.game.preferences->Flush();
+  ASSERT_TRUE(w.Load());
+  w.Frames(30);
+  EXPECT_FALSE(lineShown());
+  EXPECT_EQ(SwitchSprite("Hints"), "switch_off");
+  w.Click("Overlay/Settings/Cog");
+  w.Click("Overlay/Settings/Backdrop/Window/Hints/Switch");
+  w.Frames(30);
+  EXPECT_TRUE(lineShown());
+}
+
+TEST_F(Settings, AStoredHintsValueThatIsNeitherOnNorOffLeavesHintsOn) {
+  w.t.game.preferences->SetString(game::HintsSetting::PrefsKey, "maybe");
+  EXPECT_TRUE(game::HintsSetting::IsOn());
+  EXPECT_EQ(game::HintsSetting::Unreadable(), "maybe");
 }
 
 }  // namespace

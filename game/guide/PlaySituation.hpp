@@ -1,6 +1,6 @@
 #pragma once
-// What the bot knows of the level at one moment: plain numbers read off the scene, the way a
-// player reads the screen. Goal choice works on this alone, so it is tested without a scene.
+// The level at one moment as plain numbers, the way a player reads the screen: what the next
+// step is chosen from. The choice works on this alone, so it is tested without a scene.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -9,24 +9,25 @@
 #include "engine/core/Math.hpp"
 #include "game/foundation/Vocabulary.hpp"
 
-namespace juiceyard::bot {
+namespace game {
 
-using game::EFruitType;
+// Ground points are (world x, world z).
+inline engine::Vec2 GroundPoint(const engine::Vec3& world) { return {world.x, world.z}; }
 
 // Per fruit kind, indexed by the kind's number (Empty at 0 stays unused).
 using PerKind = std::array<std::int32_t, 4>;
 inline std::size_t KindIndex(EFruitType type) { return static_cast<std::size_t>(type); }
 inline constexpr std::array<EFruitType, 3> kFruitKinds{EFruitType::Orange, EFruitType::Pomegrade, EFruitType::Apple};
 
-struct BushView {
+struct BushState {
   EFruitType type = EFruitType::Empty;
   bool hasFruits = false;
   engine::Vec2 position{0.0f};
-  // The bot gave up on reaching it for a while.
+  // Left alone for now (the bot gave up reaching it, or there is no place to stand).
   bool unreachable = false;
 };
 
-struct PressView {
+struct PressState {
   EFruitType type = EFruitType::Empty;
   std::int32_t currentAmount = 0;
   std::int32_t maxAmount = 0;
@@ -41,12 +42,17 @@ struct PressView {
 };
 
 // A fruit lying on the ground out of the backpack's reach.
-struct LooseFruitView {
+struct LooseFruitState {
   EFruitType type = EFruitType::Empty;
   engine::Vec2 position{0.0f};
 };
 
-struct BotView {
+// A money bill at rest on the ground, out of the backpack's pull.
+struct BillState {
+  engine::Vec2 position{0.0f};
+};
+
+struct PlaySituation {
   bool levelCompleted = false;
   engine::Vec2 avatar{0.0f};
 
@@ -73,12 +79,13 @@ struct BotView {
   bool hasTruck = false;
   bool truckUnreachable = false;
 
-  std::vector<BushView> bushes;
-  std::vector<PressView> presses;
-  std::vector<LooseFruitView> looseFruits;
+  std::vector<BushState> bushes;
+  std::vector<PressState> presses;
+  std::vector<LooseFruitState> looseFruits;
+  std::vector<BillState> bills;
 
   bool IsOrdered(EFruitType type) const { return ordersOpen[KindIndex(type)] > 0; }
   bool IsUpgradeAffordable() const { return hasShop && canUpgrade && dollars >= upgradeCost; }
 };
 
-}  // namespace juiceyard::bot
+}  // namespace game

@@ -1,0 +1,215 @@
+#include "game/guide/SituationReader.hpp"
+
+#include <algorithm>
+
+#include "engine/core/Object.hpp"
+#include "engine/core/World.hpp"
+#include "game/bottling/CarryBox.hpp"
+#include "game/bottling/DropOffArea.hpp"
+#include "game/bottling/Money.hpp"
+#include "game/bottling/Pickup.hpp"
+#include "game/bottling/PickupBox.hpp"
+#include "game/bottling/Press.hpp"
+#include "game/foundation/Level.hpp"
+#include "game/foundation/Profile.hpp"
+#include "game/orchard/Bush.hpp"
+#include "game/orchard/Fruit.hpp"
+#include "game/player/Player.hpp"
+#include "game/player/PlayerBackpack.hpp"
+#include "game/ui/Shop.hpp"
+#include "game/ui/UIShop.hpp"
+
+namespace game {
+
+namespace {
+
+// Every component of type T on an object active in the hierarchy, in hierarchy order, so the
+// same scene always gives the same lists.
+template <class T>
+std::vector<engine::Handle<T>> ComponentsInScene(const engine::World& world) {
+  std::vector<engine::Handle<T>> found;
+  for (const engine::Object* root : world.roots()) {
+    for (T* component : root->GetComponentsInChildren<T>()) found.emplace_back(component);
+  }
+  return found;
+}
+
+template <class T>
+const T* EntryOf(const std::vector<T>& list, int index) {
+  return index >= 0 && index < static_cast<int>(list.size()) ? &list[static_cast<std::size_t>(index)] : nullptr;
+}
+
+// The kind a bush grows, from the fruit it was laid out with.
+EFruitType KindOf(const Bush& bush) {
+  if (!bush.fruits) return EFruitType::Empty;
+  const auto fruits = bush.fruits->object().GetComponentsInChildren<Fruit>(true);
+  return fruits.empty() ? EFruitType::Empty : fruits.front()->type;
+}
+
+}  // namespace
+
+// ---- Gathering ------------------------------------------------------------------------------
+
+bool SituationReader::Gather(const engine::World& world) {
+  *this = SituationReader();
+  if (!Level::singleton || !Player::singleton) return false;
+  world_ = &world;
+  level_ = Level::singleton;
+  player_ = Player::singleton;
+  bushes_ = ComponentsInScene<Bush>(world);
+  for (const auto& bush : bushes_) bushKinds_.push_back(KindOf(*bush));
+  presses_ = ComponentsInScene<Press>(world);
+  fruits_ = ComponentsInScene<Fruit>(world);
+  dropOffAreas_ = ComponentsInScene<DropOffArea>(world);
+  if (const auto shops = ComponentsInScene<Shop>(world); !shops.empty()) shop_ = shops.front();
+  return true;
+}
+
+bool SituationReader::IsCurrent() const {
+  return level_ && player_ && level_ == Level::singleton.get() && player_ == Player::singleton.get();
+}
+
+// ---- Reading --------------------------------------------------------------------------------
+
+PlaySituation SituationReader::Read() const {
+  PlaySituation situation;
+  if (!IsCurrent()) return situation;
+  situation.levelCompleted = level_->isCompleted;
+  ReadAvatar(situation);
+  ReadOrders(situation);
+  ReadShop(situation);
+  situation.hasTruck = level_->pickup && !dropOffAreas_.empty();
+  ReadPlaces(situation);
+  ReadLooseFruits(situation);
+  ReadBills(situation);
+  return situation;
+}
+
+void SituationReader::ReadAvatar(PlaySituation& situation) const {
+  situation.avatar = GroundPoint(player_->transform().position());
+  if (const PlayerBackpack* backpack = player_->backpack.get()) {
+    for (EFruitType type : kFruitKinds) situation.backpack[KindIndex(type)] = backpack->GetFruitCountByType(type);
+    situation.backpackFull = backpack->IsFull();
+    situation.backpackEmpty = backpack->IsEmpty();
+  }
+  if (const CarryBox* carry = player_->carryBox.get()) {
+    for (const auto& slot : carry->placeholders) {
+      if (!slot || slot->type == EFruitType::Empty) continue;
+      ++situation.bottlesCarried;
+      ++situation.carried[KindIndex(slot->type)];
+    }
+    situation.carryFull = carry->IsFull();
+  }
+}
+
+void SituationReader::ReadOrders(PlaySituation& situation) const {
+  // Paying one bottle lowers every open line of its kind, so a kind owes its largest line.
+  for (const BottleCostRef& line : level_->GetActiveBottleCosts()) {
+    std::int32_t& owed = situation.ordersOpen[KindIndex(line->type)];
+    owed = std::max(owed, line->amount);
+  }
+}
+
+void SituationReader::ReadShop(PlaySituation& situation) const {
+  const UIShop* window = UIShop::singleton.get();
+  situation.hasShop = shop_ && window && window->upgradeButton;
+  situation.dollars = Profile::HasInstance() ? Profile::instance().dollars : 0;
+  if (!window) return;
+  situation.upgradeCost = window->GetUpgradeCost();
+  situation.canUpgrade = window->CanUpgrade();
+}
+
+void SituationReader::ReadPlaces(PlaySituation& situation) const {
+  // One entry per gathered place, gone ones included, so step targets index the lists alike.
+  for (std::size_t i = 0; i < bushes_.size(); ++i) {
+    const Bush* bush = bushes_[i].get();
+    if (!bush) {
+      situation.bushes.push_back({bushKinds_[i], false, {}, true});
+      continue;
+    }
+    situation.bushes.push_back({bushKinds_[i], bush->HasFruits(), GroundPoint(bush->transform().position()), false});
+  }
+  for (const auto& handle : presses_) {
+    const Press* press = handle.get();
+    if (!press) {
+      situation.presses.push_back({EFruitType::Empty, 0, 0, 0, false, {}, true});
+      continue;
+    }
+    PressState entry{press->type, press->currentAmount, press->maxAmount, 0, false,
+                     GroundPoint(press->transform().position()), false};
+    if (press->pickupBox) {
+      entry.bottlesWaiting = static_cast<std::int32_t>(std::count_if(
+          press->pickupBox->bottles.begin(), press->pickupBox->bottles.end(), [](const auto& b) { return static_cast<bool>(b); }));
+      entry.pickupBoxFull = press->pickupBox->GetAvailableBottle() == nullptr;
+    }
+    situation.presses.push_back(entry);
+  }
+}
+
+void SituationReader::ReadLooseFruits(PlaySituation& situation) const {
+  const engine::Vec3 backpack = player_->backpack ? player_->backpack->transform().position() : player_->transform().position();
+  for (const auto& fruit : fruits_) {
+    // Fruit that has come to rest beyond the backpack's pull waits for the avatar to walk up.
+    if (!fruit || !fruit->canMoveToPlayer || !fruit->hasHitGround) continue;
+    const engine::Vec3 at = fruit->transform().position();
+    if (glm::length(at - backpack) < Fruit::kReachDistance) continue;
+    situation.looseFruits.push_back({fruit->type, GroundPoint(at)});
+  }
+}
+
+void SituationReader::ReadBills(PlaySituation& situation) const {
+  // Bills are thrown as copies without a parent.
+  for (const engine::Object* root : world_->roots()) {
+    if (root->IsDestroyed() || !root->activeInHierarchy()) continue;
+    if (const Money* bill = root->GetComponent<Money>(); bill && bill->IsLyingOnGround()) {
+      situation.bills.push_back({GroundPoint(root->transform().position())});
+    }
+  }
+}
+
+// ---- Where a step leads ---------------------------------------------------------------------
+
+engine::Object* SituationReader::TargetObject(const NextStep& step) const {
+  if (!IsCurrent()) return nullptr;
+  switch (step.kind) {
+    case StepKind::Harvest:
+      if (const auto* bush = EntryOf(bushes_, step.target); bush && *bush) return &(*bush)->object();
+      return nullptr;
+    case StepKind::Unload:
+      if (const auto* press = EntryOf(presses_, step.target); press && *press) return &(*press)->object();
+      return nullptr;
+    case StepKind::CollectBottles:
+    case StepKind::Wait:
+      if (const auto* press = EntryOf(presses_, step.target); press && *press && (*press)->pickupBox) {
+        return &(*press)->pickupBox->object();
+      }
+      return nullptr;
+    case StepKind::Deliver:
+      for (const auto& area : dropOffAreas_) {
+        if (area) return &area->object();
+      }
+      return nullptr;
+    case StepKind::Upgrade:
+      return shop_ ? &shop_->object() : nullptr;
+    case StepKind::Gather:
+    case StepKind::CollectBills:
+    case StepKind::Continue:
+      return nullptr;
+  }
+  return nullptr;
+}
+
+std::optional<engine::Vec3> SituationReader::TargetPosition(const NextStep& step) const {
+  if (!IsCurrent()) return std::nullopt;
+  if (step.kind == StepKind::Gather || step.kind == StepKind::CollectBills) {
+    return engine::Vec3(step.point.x, player_->transform().position().y, step.point.y);
+  }
+  // The truck's drop-off point is where a player throws from.
+  if (step.kind == StepKind::Deliver && level_->pickup && level_->pickup->dropOffLocation) {
+    return level_->pickup->dropOffLocation->position();
+  }
+  if (const engine::Object* object = TargetObject(step)) return object->transform().position();
+  return std::nullopt;
+}
+
+}  // namespace game
