@@ -4,7 +4,7 @@
 
 namespace testing_support {
 
-UiTestWorld::UiTestWorld(const std::string& label) : t(label) {
+UiTestWorld::UiTestWorld(const std::string& label, const std::vector<std::string>& buildList) : t(label, buildList) {
   t.CopyGameAssets({"prefabs/Overlay.json", "prefabs/OrderBoard.json", "materials.json", "sprites", "audio"});
   ui = std::make_unique<engine::UiSystem>(t.world());
   t.world().Provide(screen);
