@@ -42,8 +42,11 @@
 #include "game/ui/UICanvas.hpp"
 #include "game/ui/UICost.hpp"
 #include "game/ui/UIFadeOut.hpp"
+#include "game/ui/UIBackpack.hpp"
+#include "game/ui/UIDeniedPress.hpp"
 #include "game/ui/UIFruits.hpp"
 #include "game/ui/UIGame.hpp"
+#include "game/ui/UIOrders.hpp"
 #include "game/ui/UISettings.hpp"
 #include "game/ui/UIShop.hpp"
 #include "game/ui/UISlotAnnounce.hpp"
@@ -75,7 +78,10 @@ void RegisterGameTypes() {
   registry.Register<UICanvas>();
   registry.Register<UICost>();
   registry.Register<UIFadeOut>();
+  registry.Register<UIBackpack>();
+  registry.Register<UIDeniedPress>();
   registry.Register<UIFruits>();
+  registry.Register<UIOrders>();
   registry.Register<UIGame>();
   registry.Register<UISettings>();
   registry.Register<UIShop>();

@@ -13,6 +13,8 @@ void Button::Click() {
   if (alive->alive) onClickEvent.Invoke();
 }
 
+void Button::Deny() { onDeniedEvent.Invoke(); }
+
 ButtonState Button::state() const {
   if (const auto* ui = world().Find<UiSystem>()) return ui->StateOf(*this);
   return IsInteractable() ? ButtonState::Normal : ButtonState::Disabled;

@@ -1,8 +1,10 @@
 #pragma once
 // A pressable element. A click (a pointer going down and up over the same interactable button)
-// runs the scene's onClick bindings, then the code listeners of onClickEvent. The tints multiply
-// the colour of the panels and images on the button's own object; a tint cannot take the colour
-// out of a green button, so a disabled one may also swap its image for disabledSprite.
+// runs the scene's onClick bindings, then the code listeners of onClickEvent. A pointer going
+// down on a button that is not interactable calls onDeniedEvent instead, so the game can say why.
+// The tints multiply the colour of the panels and images on the button's own object; a tint
+// cannot take the colour out of a green button, so a disabled one may also swap its image for
+// disabledSprite.
 #include <array>
 #include <string_view>
 #include <utility>
@@ -36,6 +38,8 @@ class Button : public Component {
   // Runs the bindings in order, then the listeners; what a pointer click does.
   void Click();
   bool IsInteractable() const { return interactable && IsActiveAndAlive(); }
+  // What a press on this button while it cannot be used does: the listeners of onDeniedEvent.
+  void Deny();
 
   // Looks
   // As the world's UiSystem sees the pointers now; Normal or Disabled without one.
@@ -53,6 +57,7 @@ class Button : public Component {
   AssetRef<Sprite> disabledSprite;
   std::vector<OperationBinding> onClick;
   UiEvent<> onClickEvent;
+  UiEvent<> onDeniedEvent;
 };
 
 }  // namespace engine

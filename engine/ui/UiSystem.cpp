@@ -108,9 +108,21 @@ void UiSystem::RemovePointer(int pointerId) { pointers_.erase(pointerId); }
 void UiSystem::Press(Pointer& pointer) {
   if (immediateModeActive_) return;
   Object* target = pointer.hovered.get();
-  if (!AcceptsPress(target)) target = nullptr;
+  if (!AcceptsPress(target)) {
+    Deny(target);
+    target = nullptr;
+  }
   pointer.pressed = Handle<Object>(target);
   selected_ = Handle<Object>(target);
+}
+
+void UiSystem::Deny(Object* target) {
+  if (!target || !target->activeInHierarchy()) return;
+  Button* button = target->GetComponent<Button>();
+  if (!button) return;
+  const LifeTokenPtr alive = target->lifeToken();
+  button->Deny();
+  if (alive->alive) onButtonDenied.Invoke(*button);
 }
 
 void UiSystem::Release(Pointer& pointer) {

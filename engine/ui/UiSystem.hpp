@@ -39,7 +39,8 @@ class UiSystem : public WorldSystem {
   Vec2 screenSize() const { return screenSize_; }
 
   // Pointers: the mouse is kMousePointer, a touch its finger id. Going down over an element
-  // presses it; going up over the same interactable button clicks it.
+  // presses it; going up over the same interactable button clicks it. Going down over a button
+  // that is not interactable denies it: its onDeniedEvent, then onButtonDenied, run.
   void SetPointer(int pointerId, Vec2 position, bool down);
   // A touch that ended or was cancelled; a press it held is dropped without a click.
   void RemovePointer(int pointerId);
@@ -52,6 +53,9 @@ class UiSystem : public WorldSystem {
   // The button or input field that takes a press at that point, or null.
   Object* PressTargetAt(Vec2 position) const;
   ButtonState StateOf(const Button& button) const;
+
+  // Every denied button of the overlay, for feedback that applies to all of them.
+  UiEvent<Button&> onButtonDenied;
 
   // Selection: the element last pressed, or whatever code selected
   Object* selectedObject() const { return selected_.get(); }
@@ -88,6 +92,7 @@ class UiSystem : public WorldSystem {
 
   void Press(Pointer& pointer);
   void Release(Pointer& pointer);
+  void Deny(Object* target);
   void AdoptExisting(World& world);
 
   World* world_;

@@ -73,6 +73,11 @@ BottlePlaceholder* CarryBox::GetFirstCarriedBottle() const {
 
 bool CarryBox::IsFull() const { return GetEmptyBottle() == nullptr; }
 
+std::int32_t CarryBox::GetBottleCount() const {
+  return static_cast<std::int32_t>(std::count_if(placeholders.begin(), placeholders.end(),
+                                                 [](const auto& slot) { return slot && slot->type != EFruitType::Empty; }));
+}
+
 bool CarryBox::IsEmpty() const {
   return std::none_of(placeholders.begin(), placeholders.end(),
                       [](const auto& slot) { return slot && slot->object().activeSelf(); });

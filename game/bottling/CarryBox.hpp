@@ -2,6 +2,7 @@
 // The rack of bottle slots the avatar carries. A slot is free (Empty, hidden), claimed (type set
 // while a bottle flies to it, still hidden) or carried (type set and shown). The rack model shows
 // while any slot is claimed or carried: that is what the game reads as holding bottles.
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Component.hpp"
@@ -34,6 +35,9 @@ class CarryBox : public engine::Component {
   // The first slot whose bottle has arrived (taken and shown): the only kind that can be thrown.
   BottlePlaceholder* GetFirstCarriedBottle() const;
   bool IsFull() const;
+  // Slots taken (claimed ones too), and all the slots there are.
+  std::int32_t GetBottleCount() const;
+  std::int32_t GetCapacity() const { return static_cast<std::int32_t>(placeholders.size()); }
   // By visibility, not by type.
   bool IsEmpty() const;
 

@@ -6,6 +6,7 @@
 #include "game/bottling/BallisticVelocity.hpp"
 #include "game/foundation/Level.hpp"
 #include "game/foundation/Profile.hpp"
+#include "game/foundation/SoundManager.hpp"
 #include "game/player/Player.hpp"
 #include "game/player/PlayerBackpack.hpp"
 #include "game/util/Glide.hpp"
@@ -43,7 +44,7 @@ void Money::onPhysicsStep() {
   transform().SetPosition(engine::MoveTowards(transform().position(), target.position(), step));
   transform().SetRotation(engine::RotateTowards(transform().rotation(), target.rotation(), step));
   if (glm::distance(transform().position(), target.position()) <= kCollectDistance) {
-    Credit();
+    if (Credit()) SoundManager::PlayCueOf(&SoundManager::coinSound);
     world().Destroy(object());
   }
 }
@@ -73,10 +74,11 @@ void Money::onContact(const engine::Contact& contact) {
   if (contact.other && contact.other->object().GetComponent<Player>()) caught_ = true;
 }
 
-void Money::Credit() {
-  if (credited_) return;
+bool Money::Credit() {
+  if (credited_) return false;
   credited_ = true;
   Profile::instance().AddDollars(kValue);
+  return true;
 }
 
 void Money::onDestroyed() {

@@ -56,7 +56,8 @@ class Money : public engine::Component {
  private:
   void SetDrawn(bool drawn);
   void SettleWhenAtRest();
-  void Credit();
+  // Adds the bill's worth once; true the one time it does.
+  bool Credit();
 
   bool canMoveTowardsPlayer = false;
   bool thrown_ = false;

@@ -2,6 +2,7 @@
 
 #include "engine/core/World.hpp"
 #include "game/foundation/Level.hpp"
+#include "game/foundation/SoundManager.hpp"
 
 namespace game {
 
@@ -33,6 +34,10 @@ void Pickup::onPhysicsStep() {
 }
 
 void Pickup::Drive() {
+  if (!departed_) {
+    departed_ = true;
+    SoundManager::PlayCueOf(&SoundManager::truckLeaveSound);
+  }
   if (smokeFx) smokeFx->SetActive(true);
   if (skeleton && Level::singleton->truckTargetLocation) {
     engine::Transform& body = skeleton->transform();

@@ -48,6 +48,9 @@ class Pickup : public engine::Component {
 
  private:
   void Drive();
+
+  // The engine sound of leaving plays once, at the first step of the drive.
+  bool departed_ = false;
 };
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "game/bottling/Pickup.hpp"
 #include "game/foundation/Profile.hpp"
 #include "game/foundation/SingleInstance.hpp"
+#include "game/foundation/SoundManager.hpp"
 #include "game/ui/UIVictoryWindow.hpp"
 
 namespace game {
@@ -70,10 +71,14 @@ std::int32_t Level::GetBottleCostByType(EFruitType type) const {
 
 // Every open line of that kind is lowered, not only the first.
 void Level::RemoveBottleCost(EFruitType type) {
+  bool linePaid = false;
   for (const BottleCostRef& line : bottleCosts) {
-    if (line && line->type == type && line->amount >= 1) line->amount -= 1;
+    if (!line || line->type != type || line->amount < 1) continue;
+    line->amount -= 1;
+    linePaid = linePaid || line->amount == 0;
   }
   progress_.Note(bottleCosts);
+  if (linePaid) SoundManager::PlayCueOf(&SoundManager::orderPaidSound);
 }
 
 void Level::Complete() {
@@ -86,6 +91,7 @@ void Level::Complete() {
   }
   progress_.Finish();
   profile.IncrementLevel();
+  SoundManager::PlayCueOf(&SoundManager::levelCompleteSound);
   if (UIVictoryWindow::instance) UIVictoryWindow::instance->Open();
 }
 

@@ -1,5 +1,6 @@
 #include "game/foundation/SoundManager.hpp"
 
+#include "engine/core/World.hpp"
 #include "game/foundation/Profile.hpp"
 #include "game/foundation/SingleInstance.hpp"
 
@@ -12,6 +13,14 @@ void SoundManager::Describe(engine::TypeBuilder<SoundManager>& type) {
   type.Field("buttonSound", &SoundManager::buttonSound);
   type.Field("woodHitSound", &SoundManager::woodHitSound);
   type.Field("upgradeSound", &SoundManager::upgradeSound);
+  type.Field("fruitPopSound", &SoundManager::fruitPopSound);
+  type.Field("backpackFullSound", &SoundManager::backpackFullSound);
+  type.Field("bottleLandSound", &SoundManager::bottleLandSound);
+  type.Field("orderPaidSound", &SoundManager::orderPaidSound);
+  type.Field("coinSound", &SoundManager::coinSound);
+  type.Field("levelCompleteSound", &SoundManager::levelCompleteSound);
+  type.Field("truckLeaveSound", &SoundManager::truckLeaveSound);
+  type.Field("deniedSound", &SoundManager::deniedSound);
   // Buttons bind operations without arguments, so each switch position is its own operation.
   type.Operation("MuteMusic", [](SoundManager& sound) { sound.MuteMusic(true); });
   type.Operation("UnmuteMusic", [](SoundManager& sound) { sound.MuteMusic(false); });
@@ -31,6 +40,15 @@ void SoundManager::onBegin() {
 void SoundManager::PlayEffect(const engine::AssetRef<engine::AudioClip>& clip) {
   if (!effectsAudioSource || !effectsAudioSource->enabled) return;
   effectsAudioSource->PlayOneShot(clip);
+}
+
+void SoundManager::PlayCue(const engine::AssetRef<engine::AudioClip>& clip) {
+  if (!clip) return;
+  const double now = world().time().time;
+  const auto last = cueStarted_.find(clip.name);
+  if (last != cueStarted_.end() && now >= last->second && now - last->second < kCueRepeatSeconds) return;
+  cueStarted_[clip.name] = now;
+  PlayEffect(clip);
 }
 
 void SoundManager::MuteMusic(bool value) {

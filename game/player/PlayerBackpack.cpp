@@ -8,6 +8,7 @@
 #include "engine/render/Camera.hpp"
 #include "game/foundation/Level.hpp"
 #include "game/foundation/Profile.hpp"
+#include "game/foundation/SoundManager.hpp"
 #include "game/player/Player.hpp"
 #include "game/player/PlayerLook.hpp"
 
@@ -58,13 +59,17 @@ void PlayerBackpack::onLateFrame() {
 // ---- Contents -------------------------------------------------------------------------------
 
 void PlayerBackpack::Add(EFruitType type) {
+  const bool wasFull = IsFull();
   for (const auto& box : currentBoxes) {
     if (!box || box->IsFull()) continue;
     box->object().SetActive(true);
     box->Add(type);
     break;
   }
-  if (IsFull()) NotifyOnFullBackpack();
+  if (!IsFull()) return SoundManager::PlayCueOf(&SoundManager::fruitPopSound);
+  NotifyOnFullBackpack();
+  // The fruit that fills the backpack says so instead of popping; one refused adds nothing.
+  if (!wasFull) SoundManager::PlayCueOf(&SoundManager::backpackFullSound);
 }
 
 // Back to front; an empty box met on the way is hidden, one emptied now stays visible.
@@ -135,6 +140,25 @@ std::int32_t PlayerBackpack::GetFruitCountByType(EFruitType type) const {
     }
   }
   return count;
+}
+
+std::int32_t PlayerBackpack::GetFruitCount() const {
+  std::int32_t count = 0;
+  for (const auto& box : currentBoxes) {
+    if (!box) continue;
+    for (const auto& slot : box->slots) {
+      if (slot && slot->type != EFruitType::Empty) ++count;
+    }
+  }
+  return count;
+}
+
+std::int32_t PlayerBackpack::GetCapacity() const {
+  std::int32_t capacity = 0;
+  for (const auto& box : currentBoxes) {
+    if (box) capacity += static_cast<std::int32_t>(box->slots.size());
+  }
+  return capacity;
 }
 
 // ---- Full notification ----------------------------------------------------------------------

@@ -43,6 +43,9 @@ class PlayerBackpack : public engine::Component {
   bool IsFull() const;
   bool IsEmpty() const;
   std::int32_t GetFruitCountByType(EFruitType type) const;
+  // Fruit held of every kind, and the slots there are for it.
+  std::int32_t GetFruitCount() const;
+  std::int32_t GetCapacity() const;
 
   // Full notification; overlapping runs are allowed and the first to end hides the sign
   void NotifyOnFullBackpack();

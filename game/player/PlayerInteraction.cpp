@@ -170,6 +170,7 @@ void PlayerInteraction::DropOff() {
     // The flight destroys itself once this has run.
     flight->callback = [required, kind, slot = engine::Handle<BottlePlaceholder>(truckSlot), &world = world()] {
       Level* level = Level::singleton.get();
+      SoundManager::PlayCueOf(&SoundManager::bottleLandSound);
       if (required > 0 && level) {
         if (level->pickup) level->pickup->AddBottle(slot.get());
         level->RemoveBottleCost(kind);

@@ -10,6 +10,7 @@
 #include "game/player/Player.hpp"
 #include "game/player/PlayerBackpack.hpp"
 #include "game/ui/UIAnnouncements.hpp"
+#include "game/ui/UIVictoryWindow.hpp"
 
 namespace game {
 
@@ -25,6 +26,7 @@ void UIShop::Describe(engine::TypeBuilder<UIShop>& type) {
   type.Field("panel", &UIShop::panel);
   type.Field("closedPanel", &UIShop::closedPanel);
   type.Field("upgradesPanel", &UIShop::upgradesPanel);
+  type.Field("textNeed", &UIShop::textNeed);
   type.Field("backpackUpgradeBaseCost", &UIShop::backpackUpgradeBaseCost);
   type.Operation("Open", &UIShop::Open);
   type.Operation("Close", &UIShop::Close);
@@ -33,6 +35,13 @@ void UIShop::Describe(engine::TypeBuilder<UIShop>& type) {
 
 void UIShop::onCreate() { KeepFirstLiveInstance(singleton, *this); }
 
+void UIShop::onBegin() {
+  if (!upgradeButton) return;
+  upgradeButton->onDeniedEvent.AddListener([shop = engine::Handle<UIShop>(this)] {
+    if (shop) shop->ShowNeed();
+  });
+}
+
 void UIShop::onFrame() {
   if (upgradeButton) upgradeButton->interactable = HasEnoughDollars();
   if (textCost) textCost->text = std::to_string(GetUpgradeCost());
@@ -40,6 +49,21 @@ void UIShop::onFrame() {
   const bool canUpgrade = CanUpgrade();
   if (closedPanel) closedPanel->SetActive(!canUpgrade);
   if (upgradesPanel) upgradesPanel->SetActive(canUpgrade);
+  WriteNeed();
+}
+
+void UIShop::ShowNeed() {
+  needUntil_ = world().time().time + kNeedSeconds;
+  WriteNeed();
+}
+
+// Follows the money while it shows, and goes as soon as the money suffices.
+void UIShop::WriteNeed() {
+  if (!textNeed) return;
+  const std::int32_t missing = GetMissingDollars();
+  const bool shown = missing > 0 && CanUpgrade() && world().time().time < needUntil_;
+  textNeed->object().SetActive(shown);
+  if (shown) textNeed->text = "Need " + std::to_string(missing) + " more";
 }
 
 void UIShop::Open() {
@@ -54,6 +78,10 @@ std::int32_t UIShop::GetUpgradeCost() const { return Profile::instance().backpac
 
 bool UIShop::HasEnoughDollars() const { return Profile::instance().dollars >= GetUpgradeCost(); }
 
+std::int32_t UIShop::GetMissingDollars() const {
+  return HasEnoughDollars() ? 0 : GetUpgradeCost() - Profile::instance().dollars;
+}
+
 bool UIShop::CanUpgrade() const {
   const Player* player = Player::singleton.get();
   return player && player->backpack && player->backpack->CanUpgrade();
@@ -67,7 +95,9 @@ void UIShop::UpgradeBackpack() {
     world().Spawn(effect, player->transform().position(), effect.transform().rotation());
   }
   if (SoundManager::singleton) SoundManager::singleton->PlayEffect(SoundManager::singleton->upgradeSound);
-  Profile::instance().RemoveDollars(GetUpgradeCost());
+  const std::int32_t price = GetUpgradeCost();
+  Profile::instance().RemoveDollars(price);
+  if (UIVictoryWindow::instance) UIVictoryWindow::instance->NoteSpending(price);
   player->backpack->Upgrade();
   if (UIAnnouncements::singleton) UIAnnouncements::singleton->Show("Backpack upgraded!", kUpgradeMessageColor);
 }

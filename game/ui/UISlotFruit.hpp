@@ -1,6 +1,7 @@
 #pragma once
-// One line of the backpack counter: a fruit kind's icon and how many of it the backpack holds.
-// UIFruits writes both; the slot has no behaviour of its own.
+// One line of a heads-up counter: an icon and a number, such as a fruit kind and how many of it
+// the backpack holds, or a juice and the bottles its order still wants. UIFruits and UIOrders
+// write both; the slot has no behaviour of its own.
 #include "engine/core/Component.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"

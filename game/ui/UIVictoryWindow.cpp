@@ -5,6 +5,7 @@
 #include "engine/core/World.hpp"
 #include "engine/data/SceneList.hpp"
 #include "engine/data/SceneManager.hpp"
+#include "game/foundation/Profile.hpp"
 #include "game/foundation/SingleInstance.hpp"
 
 namespace game {
@@ -12,14 +13,33 @@ namespace game {
 void UIVictoryWindow::Describe(engine::TypeBuilder<UIVictoryWindow>& type) {
   type.Name("UIVictoryWindow");
   type.Field("panel", &UIVictoryWindow::panel);
+  type.Field("textSubtitle", &UIVictoryWindow::textSubtitle);
   type.Operation("Open", &UIVictoryWindow::Open);
   type.Operation("Continue", &UIVictoryWindow::Continue);
 }
 
 void UIVictoryWindow::onCreate() { KeepFirstLiveInstance(instance, *this); }
 
+void UIVictoryWindow::onBegin() { dollarsAtStart_ = Profile::instance().dollars; }
+
+void UIVictoryWindow::onFrame() {
+  if (panel && panel->activeSelf()) WriteSubtitle();
+}
+
+// The profile names the next level from the moment the level completes.
+void UIVictoryWindow::WriteSubtitle() {
+  if (!textSubtitle) return;
+  textSubtitle->text = "You earned " + std::to_string(GetEarnedDollars()) + "\nNext: Level " +
+                       std::to_string(Profile::instance().level);
+}
+
+std::int32_t UIVictoryWindow::GetEarnedDollars() const {
+  return Profile::instance().dollars - dollarsAtStart_ + spent_;
+}
+
 void UIVictoryWindow::Open() {
   if (panel) panel->SetActive(true);
+  WriteSubtitle();
 }
 
 void UIVictoryWindow::Continue() { world().Get<engine::SceneManager>().Load(std::string(engine::SceneList::kStartScene)); }

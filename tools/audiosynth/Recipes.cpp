@@ -334,11 +334,153 @@ Clip MakeMusic() {
   return song;
 }
 
+// Frequent cues sit below the one-off ones, so a run of them stays under the music.
+constexpr float kFrequentPeakDb = -7.0f;
+constexpr float kCuePeakDb = -5.0f;
+
+Clip MakeFruitPop() {
+  Clip clip(kRate, 0.09);
+  Noise noise(0xf401);
+  Filter soften(Filter::Mode::LowPass, kRate);
+  float phase = 0.0f;
+  for (std::size_t i = 0; i < clip.Length(); ++i) {
+    const float t = Seconds(i);
+    // A quick upward bend: the soft pop of fruit dropping into cloth.
+    phase += (260.0f + 5200.0f * t) / float(kRate);
+    const float body = std::sin(kTau * phase) * Pluck(t, 0.002f, 0.022f);
+    const float thud = soften.Process(noise.Next(), 900.0f, 1.0f) * Pluck(t, 0.001f, 0.008f);
+    clip[i] = body + 0.4f * thud;
+  }
+  clip.NormalisePeak(kFrequentPeakDb);
+  clip.Fade(0.0005, 0.02);
+  return clip;
+}
+
+Clip MakeBackpackFull() {
+  Clip clip(kRate, 0.38);
+  constexpr std::array<float, 2> notes = {64, 57};  // E down to A: a "that's all" shrug
+  for (std::size_t n = 0; n < notes.size(); ++n) {
+    const Clip tone = LeadNote(MidiToHz(notes[n]), n == 0 ? 0.09f : 0.16f);
+    clip.Mix(tone, 0.13 * double(n), 1.0f, false);
+  }
+  clip.Mix(WoodKnock(150.0f, 0.12f, 1.4f), 0.13, 0.5f, false);
+  clip.NormalisePeak(kCuePeakDb);
+  clip.Fade(0.002, 0.06);
+  return clip;
+}
+
+Clip MakeBottleLand() {
+  Clip clip(kRate, 0.24);
+  // Glass on wood: a bright inharmonic clink over a dull knock.
+  constexpr std::array<float, 3> ratios = {1.0f, 2.76f, 5.4f};
+  constexpr std::array<float, 3> gains = {1.0f, 0.5f, 0.25f};
+  for (std::size_t i = 0; i < clip.Length(); ++i) {
+    const float t = Seconds(i);
+    float clink = 0.0f;
+    for (std::size_t p = 0; p < ratios.size(); ++p)
+      clink += gains[p] * std::sin(kTau * 1850.0f * ratios[p] * t) * Pluck(t, 0.0008f, 0.035f / float(p + 1));
+    clip[i] = 0.45f * clink;
+  }
+  clip.Mix(WoodKnock(300.0f, 0.12f, 1.2f), 0.0, 1.0f, false);
+  clip.NormalisePeak(kFrequentPeakDb);
+  clip.Fade(0.0005, 0.05);
+  return clip;
+}
+
+Clip MakeOrderPaid() {
+  Clip clip(kRate, 0.5);
+  constexpr std::array<float, 3> notes = {79, 84, 88};  // G C E: a line ticked off
+  for (std::size_t n = 0; n < notes.size(); ++n) {
+    const bool last = n + 1 == notes.size();
+    clip.Mix(Bell(MidiToHz(notes[n]), last ? 0.16f : 0.07f), 0.06 * double(n), last ? 1.0f : 0.7f, false);
+  }
+  clip.NormalisePeak(kCuePeakDb);
+  clip.Fade(0.001, 0.12);
+  return clip;
+}
+
+Clip MakeCoin() {
+  Clip clip(kRate, 0.3);
+  // Two quick notes a fourth apart, the second ringing: the chink of a coin.
+  clip.Mix(Bell(MidiToHz(83), 0.03f), 0.0, 0.6f, false);
+  clip.Mix(Bell(MidiToHz(88), 0.08f), 0.055, 1.0f, false);
+  clip.NormalisePeak(kFrequentPeakDb);
+  clip.Fade(0.0005, 0.08);
+  return clip;
+}
+
+Clip MakeLevelComplete() {
+  Clip clip(kRate, 1.4);
+  constexpr std::array<float, 4> run = {72, 76, 79, 84};  // C E G C, then the chord holds
+  for (std::size_t n = 0; n < run.size(); ++n) clip.Mix(LeadNote(MidiToHz(run[n]), 0.09f), 0.11 * double(n), 0.7f, false);
+  for (float midi : {72.0f, 76.0f, 79.0f, 84.0f}) clip.Mix(ChordTone(MidiToHz(midi), 0.95f), 0.44, 0.35f, false);
+  clip.Mix(LeadNote(MidiToHz(88), 0.6f), 0.44, 0.8f, false);
+  clip.Mix(Bell(MidiToHz(96), 0.14f), 0.44, 0.25f, false);
+  clip.NormalisePeak(kEffectPeakDb);
+  clip.Fade(0.002, 0.3);
+  return clip;
+}
+
+Clip MakeTruckLeave() {
+  Clip clip(kRate, 0.58);
+  Noise noise(0x7ac4);
+  Filter rumble(Filter::Mode::LowPass, kRate);
+  Filter exhaust(Filter::Mode::BandPass, kRate);
+  float phase = 0.0f;
+  for (std::size_t i = 0; i < clip.Length(); ++i) {
+    const float t = Seconds(i);
+    // The engine revs up as the truck pulls away.
+    const float hz = 48.0f + 40.0f * std::min(1.0f, t / 0.35f);
+    phase += hz / float(kRate);
+    phase -= std::floor(phase);
+    const float saw = 2.0f * phase - 1.0f;
+    const float throb = 0.7f + 0.3f * std::sin(kTau * hz * 0.25f * t);
+    const float engine = rumble.Process(saw, 320.0f + 500.0f * std::min(1.0f, t / 0.35f), 0.8f) * throb;
+    const float puff = exhaust.Process(noise.Next(), 700.0f, 0.7f);
+    clip[i] = (engine + 0.35f * puff) * std::min(1.0f, t / 0.05f);
+  }
+  // Two short toots of the horn on top.
+  for (double at : {0.06, 0.2}) clip.Mix(LeadNote(MidiToHz(67), 0.08f), at, 0.45f, false);
+  clip.RemoveDc();
+  clip.NormalisePeak(kCuePeakDb);
+  clip.Fade(0.01, 0.2);
+  return clip;
+}
+
+Clip MakeDenied() {
+  Clip clip(kRate, 0.22);
+  Filter soften(Filter::Mode::LowPass, kRate);
+  float phase = 0.0f;
+  for (std::size_t i = 0; i < clip.Length(); ++i) {
+    const float t = Seconds(i);
+    // Two low buzzes, the second lower: "uh-uh".
+    const bool second = t >= 0.11f;
+    const float local = second ? t - 0.11f : t;
+    phase += (second ? 150.0f : 185.0f) / float(kRate);
+    phase -= std::floor(phase);
+    const float square = phase < 0.5f ? 1.0f : -1.0f;
+    const float gate = Pluck(local, 0.004f, 0.05f) * Release(local, 0.08f, 0.02f);
+    clip[i] = soften.Process(square, 700.0f, 1.2f) * gate;
+  }
+  // A dense buzz: held lower than the others so its loudness matches theirs.
+  clip.NormalisePeak(kFrequentPeakDb - 3.0f);
+  clip.Fade(0.001, 0.02);
+  return clip;
+}
+
 std::span<const Recipe> AllRecipes() {
   static constexpr Recipe recipes[] = {
       {"button.wav", MakeButton},
       {"wood_hit.wav", MakeWoodHit},
       {"upgrade.wav", MakeUpgrade},
+      {"fruit_pop.wav", MakeFruitPop},
+      {"backpack_full.wav", MakeBackpackFull},
+      {"bottle_land.wav", MakeBottleLand},
+      {"order_paid.wav", MakeOrderPaid},
+      {"coin.wav", MakeCoin},
+      {"level_complete.wav", MakeLevelComplete},
+      {"truck_leave.wav", MakeTruckLeave},
+      {"denied.wav", MakeDenied},
       {"press_work.wav", MakePressWork},
       {"music.wav", MakeMusic},
   };

@@ -15,6 +15,17 @@ struct Recipe {
 Clip MakeButton();
 Clip MakeWoodHit();
 Clip MakeUpgrade();
+Clip MakeLevelComplete();
+
+// Cues that answer the player's actions peak lower: -5 dBFS, and -7 dBFS for those that come in
+// runs (fruit, bottles, coins, refusals), so a run of them stays under the music.
+Clip MakeFruitPop();
+Clip MakeBackpackFull();
+Clip MakeBottleLand();
+Clip MakeOrderPaid();
+Clip MakeCoin();
+Clip MakeTruckLeave();
+Clip MakeDenied();
 
 // Loops render their tails around the loop point instead of fading, so they repeat seamlessly.
 Clip MakePressWork();

@@ -155,6 +155,34 @@ TEST_F(UiSystemTest, BlockedInactiveAndNonInteractableButtonsDoNotClick) {
   EXPECT_EQ(counter.count, 0);
 }
 
+TEST_F(UiSystemTest, APressOnAButtonThatCannotBeUsedIsReportedOnceAndNeverClicks) {
+  Button& buy = MakeButton("Buy", {100, 100}, {200, 100});
+  Object& label = test::MakeElement(world, "Label", buy.object(), {10, 10}, {100, 50});
+  label.AddComponent<Text>().text = "Buy";
+  int deniedOnButton = 0;
+  std::vector<Button*> deniedOverall;
+  buy.onDeniedEvent.AddListener([&] { ++deniedOnButton; });
+  ui.onButtonDenied.AddListener([&](Button& button) { deniedOverall.push_back(&button); });
+
+  Tap(Center(buy.object()));
+  EXPECT_EQ(deniedOnButton, 0) << "a usable button is clicked, not denied";
+  EXPECT_EQ(counter.count, 1);
+
+  buy.interactable = false;
+  ui.SetPointer(kMouse, Center(label), true);
+  ui.SetPointer(kMouse, Center(label), true);
+  ui.SetPointer(kMouse, Center(label), false);
+  EXPECT_EQ(deniedOnButton, 1) << "on the press of a child, once per press, not on the release";
+  ASSERT_EQ(deniedOverall.size(), 1u);
+  EXPECT_EQ(deniedOverall[0], &buy);
+  EXPECT_EQ(counter.count, 1) << "no click";
+
+  Tap(Vec2(900, 1500));
+  buy.object().SetActive(false);
+  Tap(Center(label));
+  EXPECT_EQ(deniedOnButton, 1) << "a press beside it or on it hidden denies nothing";
+}
+
 TEST_F(UiSystemTest, PressesOnChildrenGoToTheButtonAbove) {
   Button& shop = MakeButton("Shop", {100, 100}, {300, 120});
   Object& label = test::MakeElement(world, "Label", shop.object(), {10, 10}, {100, 50});

@@ -61,7 +61,11 @@ inline std::string PlayLoopScene(const PlayLoop& loop = {}) {
       {"type": "Level", "bottleCosts": )" + loop.orders + R"(, "pickup": "Truck",
        "moneySpawnLocation": "Truck/Skeleton/Money Spawn#Transform", "moneyDropLocation": "Truck/Money Drop#Transform",
        "truckTargetLocation": "Truck/Target#Transform"}]},
-    {"name": "Sound", "components": [{"type": "SoundManager", "woodHitSound": "wood_hit", "buttonSound": "button"}]},
+    {"name": "Sound", "components": [{"type": "SoundManager", "woodHitSound": "wood_hit", "buttonSound": "button",
+       "effectsAudioSource": "Sound/Effects#AudioSource", "fruitPopSound": "fruit_pop", "backpackFullSound": "backpack_full",
+       "bottleLandSound": "bottle_land", "orderPaidSound": "order_paid", "coinSound": "coin", "levelCompleteSound": "level_complete",
+       "truckLeaveSound": "truck_leave", "deniedSound": "denied"}],
+     "children": [{"name": "Effects", "components": [{"type": "AudioSource"}]}]},
     {"name": "Ground", "tag": "Ground", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [60, 1, 60]}]},
     {"name": "Templates", "active": false, "children": [
       {"name": "Keys", "components": [{"type": "Keyboard"}]},

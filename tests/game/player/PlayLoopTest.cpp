@@ -1,6 +1,7 @@
 // The interaction pass: fruit unloaded into presses, bottles taken from pickup boxes and thrown
 // onto the truck, and what each landing pays.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -354,3 +355,81 @@ TEST_F(PlayLoopTest, WithTheTruckFullTheBottlesStayInTheCarryBox) {
 }
 
 }  // namespace
+
+// ---- Sounds ---------------------------------------------------------------------------------
+
+class ActionSounds : public PlayLoopTest {
+ protected:
+  // The clips the shared effects source started since the last look, in order.
+  std::vector<std::string> Cues() {
+    std::vector<std::string> clips;
+    for (const auto& record : t.mixer->played()) {
+      if (record.sourcePath == "Sound/Effects") clips.push_back(record.clip);
+    }
+    t.mixer->ClearPlayed();
+    return clips;
+  }
+  void SpawnBillsAtTheBackpack(int count) {
+    const engine::Object& bill = t.Get("Templates/Money");
+    for (int n = 0; n < count; ++n) t.world().Spawn(bill, backpack->transform().position(), engine::IdentityRotation());
+  }
+};
+
+TEST_F(ActionSounds, EveryActionAnswersWithItsOwnSoundOnce) {
+  Load({.orders = R"([{"type": "Orange", "amount": 2}, {"type": "Apple", "amount": 1}])", .backpackSlots = 3});
+  Cues();
+  using Clips = std::vector<std::string>;
+  // Once the level completes, the bills the deliveries threw fly in and chink as well.
+  struct Row {
+    const char* action;
+    std::function<void()> act;
+    Clips expected;
+    bool billsFlyIn = false;
+  };
+  const auto deliver = [this](EFruitType kind) {
+    Carry({kind});
+    Passes(1);
+    t.Step(150);
+  };
+  const Row rows[] = {
+      {"a fruit lands in the backpack", [&] { backpack->Add(EFruitType::Orange); }, {"fruit_pop"}},
+      {"another", [&] { backpack->Add(EFruitType::Apple); }, {"fruit_pop"}},
+      {"the fruit that fills it says so instead", [&] { backpack->Add(EFruitType::Apple); }, {"backpack_full"}},
+      {"a fruit a full backpack refuses", [&] { backpack->Add(EFruitType::Apple); }, {}},
+      {"a bill reaches the backpack", [&] { SpawnBillsAtTheBackpack(1); t.Step(2); }, {"coin"}},
+      {"a bottle lands, its line still open", [&] { StandAtTheTruck(); deliver(EFruitType::Orange); }, {"bottle_land"}},
+      {"a bottle of a kind no one ordered", [&] { deliver(EFruitType::Pomegrade); }, {"bottle_land"}},
+      {"the bottle that pays a line off", [&] { deliver(EFruitType::Orange); }, {"bottle_land", "order_paid"}},
+      {"the last line paid: the level completes and the truck leaves",
+       [&] {
+         deliver(EFruitType::Apple);
+         t.Frames(1);
+         t.Step(2);
+       },
+       {"bottle_land", "order_paid", "level_complete", "truck_leave"}, true},
+      {"the truck drives on", [&] { t.Step(100); }, {}, true},
+  };
+  for (const Row& row : rows) {
+    t.Step(5);  // actions a moment apart, as in play: the same cue may sound again
+    Cues();
+    row.act();
+    Clips heard = Cues();
+    if (row.billsFlyIn) std::erase(heard, "coin");
+    EXPECT_EQ(heard, row.expected) << row.action;
+  }
+  EXPECT_TRUE(game::Level::singleton->isCompleted);
+}
+
+TEST_F(ActionSounds, TenBillsAtOnceChinkOnceNotTenTimes) {
+  Load();
+  const int dollarsBefore = Dollars();
+  Cues();
+  SpawnBillsAtTheBackpack(10);
+  t.Step(2);
+  EXPECT_EQ(Dollars() - dollarsBefore, 20) << "every bill still pays";
+  EXPECT_EQ(Cues(), std::vector<std::string>{"coin"});
+  t.Step(10);  // past the repeat gap
+  SpawnBillsAtTheBackpack(1);
+  t.Step(2);
+  EXPECT_EQ(Cues(), std::vector<std::string>{"coin"}) << "a bill a moment later is heard again";
+}

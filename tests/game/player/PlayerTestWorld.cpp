@@ -15,9 +15,9 @@
 
 namespace testing_support {
 
-PlayerTestWorld::PlayerTestWorld(const std::string& label) : game(label) {
+PlayerTestWorld::PlayerTestWorld(const std::string& label, const std::vector<std::string>& buildList) : game(label) {
   // The build list is read once, when the scene manager is made below.
-  game.WriteBuildList({"Test", "Other"});
+  game.WriteBuildList(buildList);
   engine::RegisterPhysicsTypes();
   engine::RegisterInputTypes();
   engine::RegisterAudioTypes();

@@ -14,7 +14,8 @@ namespace testing_support {
 
 class PlayerTestWorld {
  public:
-  explicit PlayerTestWorld(const std::string& label);
+  // The test scene is "Test", first in the build list; the list's length sets the level cycle.
+  explicit PlayerTestWorld(const std::string& label, const std::vector<std::string>& buildList = {"Test", "Other"});
   ~PlayerTestWorld();
 
   // Copies files or folders of the game's assets (e.g. "prefabs", "materials.json").

@@ -14,6 +14,9 @@ namespace {
 
 using game::EFruitType;
 
+// Long enough for the money counter to count up to a new total.
+constexpr int kCountUpFrames = 40;
+
 class Counters : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(w.Load()); }
@@ -38,7 +41,7 @@ class Counters : public ::testing::Test {
 TEST_F(Counters, MoneyShowsTheProfilesDollarsInPlainDigits) {
   for (int dollars : {0, 7, 12345, -20}) {
     game::Profile::instance().dollars = dollars;
-    w.Frames(1);
+    w.Frames(kCountUpFrames);
     EXPECT_EQ(w.Component<engine::Text>("Overlay/HUD/Money/Dollars").text, std::to_string(dollars));
   }
   EXPECT_TRUE(w.Get("Overlay/HUD/Money").activeInHierarchy());
@@ -83,7 +86,7 @@ TEST_F(Counters, BothPanelsHideOnceTheLevelIsComplete) {
   EXPECT_FALSE(w.Get("Overlay/HUD/Money").activeInHierarchy());
   EXPECT_FALSE(w.Get("Overlay/HUD/Fruits").activeInHierarchy());
   game::Profile::instance().dollars = 99;
-  w.Frames(3);
+  w.Frames(kCountUpFrames);
   EXPECT_FALSE(w.Get("Overlay/HUD/Money").activeInHierarchy()) << "and stay hidden";
   EXPECT_EQ(w.Component<engine::Text>("Overlay/HUD/Money/Dollars").text, "99") << "the text is still written";
 }

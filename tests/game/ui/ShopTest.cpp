@@ -3,6 +3,7 @@
 
 #include "UiTestWorld.hpp"
 #include "engine/ui/Button.hpp"
+#include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/foundation/Profile.hpp"
 #include "game/player/PlayerBackpack.hpp"
@@ -85,6 +86,42 @@ TEST_F(ShopWindow, FortyNineDollarsCannotBuyFiftyBuysOnceAndTheNextOfferIsDearer
   int effects = 0;
   for (const engine::Object* root : w.t.world().roots()) effects += root->name() == "Upgrade Fx";
   EXPECT_EQ(effects, 1) << "one effect, at the avatar, without a parent";
+}
+
+TEST_F(ShopWindow, ATapWithTooLittleMoneySaysSoShakesTheButtonAndSaysHowMuchIsMissing) {
+  shop->Open();
+  profile().dollars = 38;
+  w.Frames(1);
+  ASSERT_FALSE(button().IsInteractable());
+  auto& rect = w.Component<engine::RectTransform>("Overlay/Shop/Window/Upgrades/Upgrade");
+  const engine::Vec2 rest = rect.anchoredPosition;
+  const engine::Vec2 at = w.CentreOf("Overlay/Shop/Window/Upgrades/Upgrade");
+  w.t.mixer->ClearPlayed();
+  w.ui->SetPointer(engine::UiSystem::kMousePointer, at, true);
+  w.Frames(3);
+  EXPECT_NE(rect.anchoredPosition.x, rest.x) << "shaking";
+  EXPECT_EQ(rect.anchoredPosition.y, rest.y) << "sideways only";
+  w.ui->SetPointer(engine::UiSystem::kMousePointer, at, false);
+  std::vector<std::string> heard;
+  for (const auto& record : w.t.mixer->played()) heard.push_back(record.clip);
+  EXPECT_EQ(heard, std::vector<std::string>{"denied"}) << "no button click, no upgrade";
+  EXPECT_TRUE(w.Get("Overlay/Shop/Window/Upgrades/Need").activeInHierarchy());
+  EXPECT_EQ(TextAt("Upgrades/Need"), "Need 12 more");
+  profile().dollars = 45;  // a bill meanwhile
+  w.Frames(1);
+  EXPECT_EQ(TextAt("Upgrades/Need"), "Need 5 more");
+
+  w.Frames(30);
+  EXPECT_EQ(rect.anchoredPosition, rest) << "the shake ends exactly where it began";
+  w.Frames(60);
+  EXPECT_FALSE(w.Get("Overlay/Shop/Window/Upgrades/Need").activeInHierarchy()) << "gone after about 1.5 s";
+  EXPECT_EQ(profile().dollars, 45);
+  EXPECT_EQ(profile().backpackLevel, 1);
+
+  w.Click("Overlay/Shop/Window/Upgrades/Upgrade");
+  profile().dollars = 50;
+  w.Frames(1);
+  EXPECT_FALSE(w.Get("Overlay/Shop/Window/Upgrades/Need").activeInHierarchy()) << "enough money: nothing missing";
 }
 
 TEST_F(ShopWindow, AClickInTheFrameTheMoneyDroppedBuysNothing) {

@@ -4,7 +4,7 @@
 
 namespace testing_support {
 
-UiTestWorld::UiTestWorld(const std::string& label) : t(label) {
+UiTestWorld::UiTestWorld(const std::string& label, const std::vector<std::string>& buildList) : t(label, buildList) {
   t.CopyGameAssets({"prefabs/Overlay.json", "prefabs/OrderBoard.json", "materials.json", "sprites", "audio"});
   ui = std::make_unique<engine::UiSystem>(t.world());
   t.world().Provide(screen);
@@ -38,7 +38,9 @@ bool UiTestWorld::Load(const UiLevelOptions& options) {
     {"name": "Templates", "active": false, "children": [{"name": "Upgrade Fx", "rotation": [0, 45, 0]}]},
     {"name": "Camera", "tag": "MainCamera", "position": [0, 9, -7.5], "rotation": [50, 0, 0], "components": [{"type": "Camera", "fieldOfView": 40}]},
     {"name": "Sound", "components": [{"type": "SoundManager", "musicAudioSource": "Sound/Music#AudioSource",
-       "effectsAudioSource": "Sound/Effects#AudioSource", "buttonSound": "button", "woodHitSound": "wood_hit", "upgradeSound": "upgrade"}],
+       "effectsAudioSource": "Sound/Effects#AudioSource", "buttonSound": "button", "woodHitSound": "wood_hit", "upgradeSound": "upgrade",
+       "fruitPopSound": "fruit_pop", "backpackFullSound": "backpack_full", "bottleLandSound": "bottle_land", "orderPaidSound": "order_paid",
+       "coinSound": "coin", "levelCompleteSound": "level_complete", "truckLeaveSound": "truck_leave", "deniedSound": "denied"}],
      "children": [{"name": "Music", "components": [{"type": "AudioSource", "clip": "music", "loop": true, "playOnBegin": true}]},
                   {"name": "Effects", "components": [{"type": "AudioSource"}]}]},
     {"name": "Truck", "position": [)" + std::to_string(truck.x) + ", " + std::to_string(truck.y) + ", " + std::to_string(truck.z) +

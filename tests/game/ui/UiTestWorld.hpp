@@ -4,6 +4,7 @@
 // drop-off point, the shared sound and a main camera. The overlay system and the screen size are
 // those a window would give.
 #include <string>
+#include <vector>
 
 #include "PlayerTestWorld.hpp"
 #include "engine/render/Screen.hpp"
@@ -21,7 +22,7 @@ struct UiLevelOptions {
 
 class UiTestWorld {
  public:
-  explicit UiTestWorld(const std::string& label);
+  explicit UiTestWorld(const std::string& label, const std::vector<std::string>& buildList = {"Test", "Other"});
   ~UiTestWorld();
 
   bool Load(const UiLevelOptions& options = {});
