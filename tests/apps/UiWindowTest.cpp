@@ -134,7 +134,7 @@ TEST_F(UiWindow, AClickInTheShopSpotBuysTheUpgradeAndTheNextRunStartsWithIt) {
 TEST_F(UiWindow, WhileBottlesAreCarriedTheArrowAtTheEdgePointsToTheTruckOffScreen) {
   StoreProfile(R"(\"dollars\":0)");
   if (!Start(20)) GTEST_SKIP() << skipReason;
-  PlacePlayer({-9.0f, 0.0f, -8.0f});
+  PlacePlayer({-11.0f, 0.0f, -4.0f});  // far enough that the wide lens leaves the truck out
   auto* slot = Get("Player").GetComponentInChildren<game::BottlePlaceholder>(true);
   ASSERT_NE(slot, nullptr);
   slot->type = game::EFruitType::Orange;  // a bottle on its way to the avatar

@@ -20,6 +20,7 @@
 #include "bot/AutoPlayer.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/core/Random.hpp"
+#include "engine/physics/Collider.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Mesh.hpp"
 #include "engine/render/MeshRenderer.hpp"
@@ -27,12 +28,14 @@
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiGraphic.hpp"
+#include "game/bottling/DropOffArea.hpp"
 #include "game/bottling/Pickup.hpp"
 #include "game/bottling/Press.hpp"
 #include "game/foundation/Level.hpp"
 #include "game/foundation/Profile.hpp"
 #include "game/player/Player.hpp"
 #include "game/player/PlayerInteraction.hpp"
+#include "game/player/PlayerLook.hpp"
 
 namespace {
 
@@ -138,6 +141,7 @@ struct Tally {
   std::vector<std::string> faults;
   std::map<int, int> atStart;   // level -> labels cut or under the HUD at its first frame
   std::map<int, int> nearFaults;  // level -> seconds with a near label (or the truck) cut or covered
+  std::map<int, int> spotFaults;  // level -> labels (or the truck) cut or covered from a standing spot
   std::vector<int> levels;
   float smallestText = 1e9f;
   std::string smallestTextWhere;
@@ -161,6 +165,42 @@ class FramingCheck {
       ++tally.atStart[level];
       tally.faults.push_back("Level " + std::to_string(level) + " start: " + label->object().Path() + " " + wrong);
     }
+  }
+
+  // Wherever the avatar may stand in a press's volume or on the truck's pad (its corners, a
+  // little inside, and its middle), as the camera would show it there.
+  void AroundTheVolumes(int level, Tally& tally) {
+    engine::Camera* camera = engine::Camera::Main(services_.world);
+    const game::Player* player = game::Player::singleton.get();
+    if (!camera || !player || !player->look) return;
+    const engine::Vec3 cameraWas = camera->transform().position();
+    const std::vector<engine::UiRect> hud = HudRects(services_.world, services_.ui);
+    const auto project = Projection(*camera);
+    for (engine::Object* root : services_.world.roots()) {
+      for (const game::Press* press : root->GetComponentsInChildren<game::Press>()) {
+        if (!press->textAmount) continue;
+        for (engine::Vec3 spot : StandingSpots(press->object())) {
+          camera->transform().SetPosition(spot + player->look->GetCameraOffset());
+          const auto at = engine::LabelScreenRect(*press->textAmount, services_.ui, project);
+          Note(level, "in the volume of " + press->object().Path(), press->textAmount->object().Path(), at, hud, tally);
+        }
+      }
+      for (const game::DropOffArea* pad : root->GetComponentsInChildren<game::DropOffArea>()) {
+        for (engine::Vec3 spot : StandingSpots(pad->object())) {
+          camera->transform().SetPosition(spot + player->look->GetCameraOffset());
+          for (const engine::WorldLabel* label : services_.ui.Labels()) {
+            if (label->object().Path().find("Order Board") == std::string::npos) continue;
+            Note(level, "on the pad", label->object().Path(), engine::LabelScreenRect(*label, services_.ui, project), hud, tally);
+          }
+          bool ahead = false;
+          if (!Inside(TruckOnScreen(*camera, services_.ui.pixelRatio(), ahead), screen_) || !ahead) {
+            ++tally.spotFaults[level];
+            tally.faults.push_back("Level " + std::to_string(level) + " on the pad: the truck is cut by the screen's edge");
+          }
+        }
+      }
+    }
+    camera->transform().SetPosition(cameraWas);
   }
 
   void EverySecond(int level, int second, Tally& tally) {
@@ -200,6 +240,30 @@ class FramingCheck {
   }
 
  private:
+  // The ground corners of the object's trigger volume, 0.3 inside, and its middle.
+  static std::vector<engine::Vec3> StandingSpots(const engine::Object& object) {
+    std::vector<engine::Vec3> spots;
+    for (const auto& component : object.components()) {
+      const auto* volume = dynamic_cast<const engine::Collider*>(component.get());
+      if (!volume || !volume->isTrigger) continue;
+      const engine::Vec3 low = volume->bounds().min() + engine::Vec3(0.3f), high = volume->bounds().max() - engine::Vec3(0.3f);
+      for (engine::Vec2 corner : {engine::Vec2(low.x, low.z), engine::Vec2(high.x, low.z), engine::Vec2(low.x, high.z),
+                                  engine::Vec2(high.x, high.z), engine::Vec2((low.x + high.x) * 0.5f, (low.z + high.z) * 0.5f)}) {
+        spots.emplace_back(corner.x, 0.0f, corner.y);
+      }
+    }
+    return spots;
+  }
+
+  void Note(int level, const std::string& where, const std::string& path, const engine::WorldLabelScreenRect& at,
+            const std::vector<engine::UiRect>& hud, Tally& tally) const {
+    NoteText(at.textHeight, path, tally);
+    const std::string wrong = at.ahead ? WhatIsWrong(at.rect, hud) : "behind the camera";
+    if (wrong.empty()) return;
+    ++tally.spotFaults[level];
+    tally.faults.push_back("Level " + std::to_string(level) + " " + where + ": " + path + " " + wrong);
+  }
+
   engine::ScreenProjection Projection(const engine::Camera& camera) const {
     return [&camera](engine::Vec3 point) { return camera.WorldToScreenPoint(point); };
   }
@@ -251,6 +315,7 @@ Tally PlaySixLevels(const fs::path& data, const ScreenShape& shape) {
         ++level;
         levelStart = services.world.time().time;
         check.AtLevelStart(level, tally);
+        check.AroundTheVolumes(level, tally);
       }
       if (frame % kFramesPerSecond == 0 && started) {
         check.EverySecond(level, static_cast<int>(services.world.time().time - levelStart), tally);
@@ -275,10 +340,12 @@ TEST_P(Framing, LabelsNearTheAvatarAreWhollyOnScreenAndClearOfTheHud) {
   EXPECT_EQ(tally.levels, (std::vector<int>{1, 2, 3, 4, 5, 6}));
   std::string figures;
   for (int level = 1; level <= kLevels; ++level) {
-    figures += " L" + std::to_string(level) + " " + std::to_string(tally.atStart.count(level) ? tally.atStart.at(level) : 0) +
-               "/" + std::to_string(tally.nearFaults.count(level) ? tally.nearFaults.at(level) : 0);
+    auto count = [level](const std::map<int, int>& tallied) {
+      return std::to_string(tallied.count(level) ? tallied.at(level) : 0);
+    };
+    figures += " L" + std::to_string(level) + " " + count(tally.atStart) + "/" + count(tally.nearFaults) + "/" + count(tally.spotFaults);
   }
-  std::printf("%s: labels wrong at the start / seconds wrong near:%s; smallest text %.1f px (%s)\n", shape.name,
+  std::printf("%s: wrong at the start / seconds wrong near / from standing spots:%s; smallest text %.1f px (%s)\n", shape.name,
               figures.c_str(), tally.smallestText, tally.smallestTextWhere.c_str());
   std::string faults;
   for (std::size_t i = 0; i < tally.faults.size() && i < 12; ++i) faults += "\n" + tally.faults[i];
