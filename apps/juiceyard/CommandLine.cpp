@@ -15,7 +15,7 @@ bool ParseNumber(const std::string& text, N& out) {
   return ec == std::errc() && ptr == end;
 }
 
-bool ParseSeconds(const std::string& text, double& out) {
+bool ParseDecimal(const std::string& text, double& out) {
   try {
     std::size_t used = 0;
     out = std::stod(text, &used);
@@ -44,7 +44,8 @@ Plays Juice Yard: in a window when a display exists, otherwise headless.
   --record-input FILE     record the player's input as a JSON-lines script
   --dump-scene FILE       at exit, write the active scene and the profile as JSON
   --screenshot FILE       at exit, write the last frame as a PNG (window only)
-  --width W, --height H   window size in pixels (default 1280x720)
+  --width W, --height H   window size in pixels (default 1280x720); headless, the screen size
+  --pixel-ratio R         headless: drawing pixels per screen pixel, as on a phone (default 1)
   --fullscreen            start in fullscreen (F11 toggles)
   --check-scenes          validate every scene of the build and exit
   --autoplay              a bot plays, through the input layer only, as a person would;
@@ -63,7 +64,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
   Options& o = result.options;
   using Setter = std::function<bool(const std::string&)>;
   const std::map<std::string, Setter> valued{
-      {"--seconds", [&](const std::string& v) { double s; return ParseSeconds(v, s) && (o.seconds = s, true); }},
+      {"--seconds", [&](const std::string& v) { double s; return ParseDecimal(v, s) && (o.seconds = s, true); }},
       {"--frames", [&](const std::string& v) { std::int64_t n; return ParseNumber(v, n) && n >= 0 && (o.frames = n, true); }},
       {"--data-dir", [&](const std::string& v) { o.dataDir = v; return !v.empty(); }},
       {"--assets", [&](const std::string& v) { o.assets = v; return !v.empty(); }},
@@ -75,6 +76,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
       {"--screenshot", [&](const std::string& v) { o.screenshot = v; return !v.empty(); }},
       {"--width", [&](const std::string& v) { return ParseNumber(v, o.width) && o.width >= 64 && o.width <= 16384; }},
       {"--height", [&](const std::string& v) { return ParseNumber(v, o.height) && o.height >= 64 && o.height <= 16384; }},
+      {"--pixel-ratio", [&](const std::string& v) { return ParseDecimal(v, o.pixelRatio) && o.pixelRatio >= 0.5 && o.pixelRatio <= 4.0; }},
       {"--autoplay-levels", [&](const std::string& v) { return ParseNumber(v, o.autoplayLevels) && o.autoplayLevels >= 1; }},
   };
   const std::map<std::string, bool*> flags{{"--headless", &o.headless},   {"--fullscreen", &o.fullscreen},

@@ -22,6 +22,8 @@ struct Options {
   std::optional<std::filesystem::path> screenshot;
   int width = 1280;
   int height = 720;
+  // Headless only: drawing pixels per logical pixel, as a phone's browser has.
+  double pixelRatio = 1.0;
   bool fullscreen = false;
   bool checkScenes = false;
   // A bot plays through the input layer; after autoplayLevels finished levels (0: never) the

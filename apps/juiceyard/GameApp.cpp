@@ -23,6 +23,7 @@
 #include "engine/data/SceneList.hpp"
 #include "engine/input/InputRecorder.hpp"
 #include "engine/input/InputScript.hpp"
+#include "engine/render/Camera.hpp"
 #include "engine/ui/OverlayDump.hpp"
 #include "game/foundation/BuildManager.hpp"
 #include "game/foundation/Profile.hpp"
@@ -56,8 +57,14 @@ bool WriteDump(GameServices& services, const std::filesystem::path& file) {
   dump["time"] = services.world.time().time;
   dump["profile"] = game::Profile::HasInstance() ? game::ProfileToJson(game::Profile::instance()) : engine::Json(nullptr);
   dump["objects"] = engine::DumpScene(services.world)["objects"];
-  dump["screen"] = {services.ui.screenSize().x, services.ui.screenSize().y};
+  const engine::Vec2 screen = services.ui.screenSize() / services.ui.pixelRatio();
+  dump["screen"] = {screen.x, screen.y};
+  dump["pixelRatio"] = services.ui.pixelRatio();
   dump["overlay"] = engine::DumpOverlay(services.ui);
+  const engine::Camera* camera = engine::Camera::Main(services.world);
+  dump["worldLabels"] = engine::DumpWorldLabels(services.ui, [camera](engine::Vec3 point) {
+    return camera ? camera->WorldToScreenPoint(point) : engine::Vec3(0.0f, 0.0f, -1.0f);
+  });
   std::ofstream out(file, std::ios::trunc);
   out << dump.dump(2) << "\n";
   if (!out) {
@@ -178,6 +185,11 @@ int RunGame(const Options& options) {
 
   GameServices services(AssetsRoot(options), dataFolder);
   if (!AttachInput(options, services)) return 1;
+  // Without a window the command line is the screen, so a headless run frames like a window.
+  if (headless) {
+    const auto ratio = static_cast<float>(options.pixelRatio);
+    services.SetScreenSize(engine::Vec2(options.width, options.height) * ratio, ratio);
+  }
   const WindowAttachment attachment(window.get(), services);
 
   std::string failure;

@@ -72,9 +72,10 @@ GameServices::GameServices(const std::filesystem::path& assetsRoot, const std::f
   haptics.SetRumble([this] { input.Rumble(0.4f, 30); });
 }
 
-void GameServices::SetScreenSize(engine::Vec2 pixels) {
+void GameServices::SetScreenSize(engine::Vec2 pixels, float pixelRatio) {
   input.SetScreenSize(pixels);
   ui.SetScreenSize(pixels);
+  ui.SetPixelRatio(pixelRatio);
   screen.SetSize(pixels);
 }
 

@@ -52,8 +52,9 @@ class GameServices {
   engine::Screen screen;
   PointerBridge pointers;
 
-  // One size for every layer that asks: input, overlay, cameras.
-  void SetScreenSize(engine::Vec2 pixels);
+  // One size for every layer that asks: input, overlay, cameras. The pixel ratio is drawing
+  // pixels per logical pixel (2 or 3 on a phone's browser).
+  void SetScreenSize(engine::Vec2 pixels, float pixelRatio = 1.0f);
 };
 
 }  // namespace juiceyard

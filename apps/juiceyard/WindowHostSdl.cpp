@@ -117,7 +117,7 @@ class SdlWindowHost : public WindowHost, public engine::FrameCapture {
 
   void UpdateScreenSize(GameServices& services) {
     const glm::ivec2 size = window_->size();
-    services.SetScreenSize(engine::Vec2(size));
+    services.SetScreenSize(engine::Vec2(size), window_->pixelRatio());
   }
 
   void Draw(GameServices& services) {

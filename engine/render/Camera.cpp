@@ -1,5 +1,6 @@
 #include "engine/render/Camera.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -33,6 +34,7 @@ void Camera::Describe(TypeBuilder<Camera>& type) {
   type.Name("Camera");
   type.Field("fieldOfView", &Camera::fieldOfView);
   type.Field("keepWidthInPortrait", &Camera::keepWidthInPortrait);
+  type.Field("minHorizontalFieldOfView", &Camera::minHorizontalFieldOfView);
   type.Field("nearClip", &Camera::nearClip);
   type.Field("farClip", &Camera::farClip);
   type.Field("clearColor", &Camera::clearColor);
@@ -42,6 +44,7 @@ Camera::Camera(const Camera& other)
     : Component(other),
       fieldOfView(other.fieldOfView),
       keepWidthInPortrait(other.keepWidthInPortrait),
+      minHorizontalFieldOfView(other.minHorizontalFieldOfView),
       nearClip(other.nearClip),
       farClip(other.farClip),
       clearColor(other.clearColor),
@@ -78,10 +81,20 @@ Mat4 Camera::ProjectionMatrix(float aspect) const {
   return glm::perspectiveLH_NO(VerticalFieldOfView(aspect) * kDegToRad, aspect, nearClip, farClip);
 }
 
+namespace {
+// The vertical field that spans `horizontal` degrees across at this aspect.
+float VerticalFor(float horizontal, float aspect) {
+  return 2.0f * std::atan(std::tan(horizontal * 0.5f * kDegToRad) / aspect) / kDegToRad;
+}
+}  // namespace
+
 float Camera::VerticalFieldOfView(float aspect) const {
-  if (!keepWidthInPortrait || aspect >= 1.0f || aspect <= 0.0f) return fieldOfView;
-  const float halfWidth = std::tan(fieldOfView * 0.5f * kDegToRad);
-  return 2.0f * std::atan(halfWidth / aspect) / kDegToRad;
+  if (aspect <= 0.0f) return fieldOfView;
+  float vertical = fieldOfView;
+  if (keepWidthInPortrait && aspect < 1.0f) vertical = VerticalFor(fieldOfView, aspect);
+  const float widest = std::clamp(minHorizontalFieldOfView, 0.0f, 170.0f);
+  if (widest > 0.0f) vertical = std::max(vertical, VerticalFor(widest, aspect));
+  return std::min(vertical, 170.0f);
 }
 
 Vec2 Camera::screenSize() const {

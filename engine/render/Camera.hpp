@@ -48,6 +48,9 @@ class Camera : public Component {
   // On a screen taller than wide, fieldOfView spans the width instead, so a phone held upright
   // sees as much of the sides as one held across sees top to bottom.
   bool keepWidthInPortrait = false;
+  // Degrees the view spans across at least, whatever the screen's shape: on a narrower screen
+  // the vertical field grows until it does. 0 leaves the width to fieldOfView.
+  float minHorizontalFieldOfView = 0.0f;
   float nearClip = 0.1f;
   float farClip = 200.0f;
   Color clearColor{0.55f, 0.80f, 0.98f, 1.0f};

@@ -88,6 +88,8 @@ void UiSystem::BeginFrame(float) {
 
 void UiSystem::SetScreenSize(Vec2 pixels) { screenSize_ = glm::max(pixels, Vec2(1.0f)); }
 
+void UiSystem::SetPixelRatio(float ratio) { pixelRatio_ = ratio > 0.0f ? ratio : 1.0f; }
+
 // ---- Pointers -----------------------------------------------------------------------------
 
 void UiSystem::SetPointer(int pointerId, Vec2 position, bool down) {

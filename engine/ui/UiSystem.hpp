@@ -34,9 +34,12 @@ class UiSystem : public WorldSystem {
   // Elements may have moved under a still pointer since the last frame.
   void BeginFrame(float deltaTime) override;
 
-  // Screen
+  // Screen, in drawing-surface pixels; the pixel ratio is those pixels per logical pixel (the
+  // window's points, a browser's CSS pixels), what sizes meant for the eye are measured in.
   void SetScreenSize(Vec2 pixels);
   Vec2 screenSize() const { return screenSize_; }
+  void SetPixelRatio(float ratio);
+  float pixelRatio() const { return pixelRatio_; }
 
   // Pointers: the mouse is kMousePointer, a touch its finger id. Going down over an element
   // presses it; going up over the same interactable button clicks it. Going down over a button
@@ -97,6 +100,7 @@ class UiSystem : public WorldSystem {
 
   World* world_;
   Vec2 screenSize_ = kDefaultScreenSize;
+  float pixelRatio_ = 1.0f;
   std::map<int, Pointer> pointers_;
   std::vector<Handle<Canvas>> canvases_;
   std::vector<Handle<WorldLabel>> labels_;

@@ -57,7 +57,18 @@ void WorldLabel::onDisabled() {
 
 Vec3 WorldLabel::anchorPosition() const { return transform().position() + offset; }
 
-WorldLabelPlacement WorldLabel::Place(const ScreenProjection& project) const {
+WorldLabelPlacement WorldLabel::Place(const ScreenProjection& project, float pixelRatio) const {
+  WorldLabelPlacement placement = PlaceAtWorldSize(project);
+  const float textPixels = fontSize * placement.pixelsPerUnit;
+  const float leastPixels = minTextHeight * std::max(pixelRatio, 0.0f);
+  if (!placement.visible || textPixels <= 0.0f || textPixels >= leastPixels) return placement;
+  const float growth = leastPixels / textPixels;
+  for (Vec2& corner : placement.corners) corner = placement.center + (corner - placement.center) * growth;
+  placement.pixelsPerUnit *= growth;
+  return placement;
+}
+
+WorldLabelPlacement WorldLabel::PlaceAtWorldSize(const ScreenProjection& project) const {
   WorldLabelPlacement placement;
   if (!project) return placement;
   const Vec3 anchor = anchorPosition();
@@ -116,6 +127,7 @@ void WorldLabel::Describe(TypeBuilder<WorldLabel>& type) {
   type.Field("cornerRadius", &WorldLabel::cornerRadius);
   type.Field("offset", &WorldLabel::offset);
   type.Field("faceCamera", &WorldLabel::faceCamera);
+  type.Field("minTextHeight", &WorldLabel::minTextHeight);
 }
 
 }  // namespace engine

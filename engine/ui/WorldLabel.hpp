@@ -40,7 +40,8 @@ class WorldLabel : public Component {
   void onDisabled() override;
 
   // Placement
-  WorldLabelPlacement Place(const ScreenProjection& project) const;
+  // `pixelRatio` is screen pixels per logical pixel, what minTextHeight is measured in.
+  WorldLabelPlacement Place(const ScreenProjection& project, float pixelRatio = 1.0f) const;
   // Where the sprite and the text go, as fractions of the plate: with both, the sprite takes a
   // square on the left and the text the rest.
   UiRect SpriteArea() const;
@@ -62,6 +63,13 @@ class WorldLabel : public Component {
   float cornerRadius = 0.05f;  // world units
   Vec3 offset{0.0f, 0.0f, 0.0f};  // world units from the object
   bool faceCamera = true;
+  // In logical pixels: a label whose text would be drawn smaller grows about its centre, so a
+  // far or a small screen still shows it readably. 0 lets it shrink with distance.
+  float minTextHeight = 0.0f;
+
+ private:
+  // The plate at its size in the world, before minTextHeight.
+  WorldLabelPlacement PlaceAtWorldSize(const ScreenProjection& project) const;
 };
 
 }  // namespace engine

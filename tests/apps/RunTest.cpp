@@ -87,6 +87,47 @@ TEST_F(RunTest, FirstRunStoresTheNewProfileAndDumpsTheLevel) {
   EXPECT_TRUE(hasLevel);
 }
 
+// Headless, --width/--height are the screen and --pixel-ratio its density: the dump gives the
+// screen and every world label's rectangle in logical pixels, so framing is checked without a
+// window, and labels keep their least text height on a dense phone screen.
+TEST_F(RunTest, HeadlessDumpsGiveWorldLabelRectanglesAtTheScreenSizeAsked) {
+  struct Case {
+    const char* name;
+    int width, height;
+    double pixelRatio;
+  };
+  const Case cases[] = {{"landscape", 1280, 720, 1.0}, {"portrait", 720, 1280, 1.0}, {"a 3x phone", 390, 844, 3.0}};
+  for (const Case& c : cases) {
+    const fs::path dump = root / (std::string(c.name) + ".json");
+    const Result run = RunGame(Common() + " --seconds 1 --width " + std::to_string(c.width) + " --height " +
+                               std::to_string(c.height) + " --pixel-ratio " + std::to_string(c.pixelRatio) +
+                               " --dump-scene " + Quote(dump.string()));
+    ASSERT_EQ(run.exitCode, 0) << c.name << run.output;
+    const auto dumped = nlohmann::json::parse(ReadFile(dump));
+    EXPECT_EQ(dumped["screen"], nlohmann::json::array({c.width, c.height})) << c.name;
+    EXPECT_DOUBLE_EQ(dumped["pixelRatio"].get<double>(), c.pixelRatio) << c.name;
+    bool sawPanel = false;
+    for (const auto& label : dumped["worldLabels"]) {
+      const auto& screen = label["screen"];
+      if (label["path"].get<std::string>().find("Press/Panel") == std::string::npos) continue;
+      sawPanel = true;
+      EXPECT_EQ(label["text"], "0/10") << c.name;
+      EXPECT_TRUE(screen["inside"].get<bool>()) << c.name << " " << screen.dump();
+      EXPECT_LE(screen["x"].get<double>() + screen["w"].get<double>(), c.width) << c.name;
+      EXPECT_LE(screen["y"].get<double>() + screen["h"].get<double>(), c.height) << c.name;
+      EXPECT_GE(screen["textHeight"].get<double>(), 12.0) << c.name;
+    }
+    EXPECT_TRUE(sawPanel) << c.name;
+    for (const auto& element : dumped["overlay"]) {
+      if (element["path"] != "Overlay/Settings/Cog") continue;
+      const auto& rect = element["rect"];
+      EXPECT_NEAR(rect[0].get<double>() + rect[2].get<double>(), c.width - 24.0 * rect[2].get<double>() / 84.0, 0.5)
+          << c.name << ": the cog keeps its margin at the top right, in logical pixels";
+    }
+  }
+  EXPECT_EQ(RunGame(Common() + " --pixel-ratio 0").exitCode, 2) << "a ratio must be positive";
+}
+
 TEST_F(RunTest, ARunShorterThanASecondStillSavesAtExit) {
   const Result run = RunGame(Common() + " --frames 20");
   ASSERT_EQ(run.exitCode, 0) << run.output;

@@ -11,10 +11,13 @@
 #include "ScreenshotPicture.hpp"
 #include "VirtualDisplay.hpp"
 #include "WindowHost.hpp"
+#include "engine/render/Camera.hpp"
 #include "engine/ui/Image.hpp"
+#include "engine/ui/OverlayDump.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/bottling/BottlePlaceholder.hpp"
+#include "game/bottling/Press.hpp"
 #include "game/foundation/Profile.hpp"
 #include "game/player/Player.hpp"
 #include "game/player/PlayerBackpack.hpp"
@@ -109,6 +112,65 @@ TEST_F(UiWindow, TheMoneyCounterShowsTheProfilesDollarsBesideACoin) {
   EXPECT_TRUE(Golden(seen)) << seen.x << " " << seen.y << " " << seen.z;
 }
 
+// Standing at the press, across and upright: its panel is drawn wholly on the screen where the
+// dump's rectangle says (white digits on its dark plate), clear of the money and the cog, and
+// the coin shows where the overlay says.
+TEST_F(UiWindow, ThePressPanelAndTheHudAreDrawnWhereTheDumpSaysAtBothShapes) {
+  for (const glm::ivec2 size : {glm::ivec2(1280, 720), glm::ivec2(720, 1280)}) {
+    SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+    options.width = size.x;
+    options.height = size.y;
+    StoreProfile(R"(\"dollars\":5)");
+    if (!Start(20)) GTEST_SKIP() << skipReason;
+    const std::string press = "Props/Stations/Station Orange/Press";
+    PlacePlayer(Get(press).transform().position() + engine::Vec3(0.0f, 0.0f, -1.5f));
+    const game::Press& station = *Get(press).GetComponent<game::Press>();
+    const engine::Camera* camera = engine::Camera::Main(services->world);
+    ASSERT_NE(camera, nullptr);
+    const engine::WorldLabelScreenRect panel = engine::LabelScreenRect(
+        *station.textAmount, services->ui, [camera](engine::Vec3 point) { return camera->WorldToScreenPoint(point); });
+    ASSERT_TRUE(panel.inside) << panel.rect.position.x << ", " << panel.rect.position.y;
+    const Picture picture = Screenshot();
+    ASSERT_EQ(picture.width, size.x);
+    int white = 0, dark = 0;
+    for (int y = static_cast<int>(panel.rect.min().y) + 2; y < static_cast<int>(panel.rect.max().y) - 2; ++y) {
+      for (int x = static_cast<int>(panel.rect.min().x) + 2; x < static_cast<int>(panel.rect.max().x) - 2; ++x) {
+        const engine::Vec3 seen = picture.At(x, y);
+        white += seen.x > 0.9f && seen.y > 0.9f && seen.z > 0.9f;
+        dark += seen.x + seen.y + seen.z < 1.2f;
+      }
+    }
+    EXPECT_GT(white, 20) << "the digits";
+    EXPECT_GT(dark, 100) << "the plate";
+    for (const char* hud : {"Overlay/HUD/Money", "Overlay/Settings/Cog"}) {
+      const engine::UiRect rect = RectOf(hud);
+      const bool apart = rect.max().x <= panel.rect.min().x || panel.rect.max().x <= rect.min().x ||
+                         rect.max().y <= panel.rect.min().y || panel.rect.max().y <= rect.min().y;
+      EXPECT_TRUE(apart) << hud;
+    }
+    const engine::Vec3 coin = picture.At(RectOf("Overlay/HUD/Money/Coin").center());
+    EXPECT_TRUE(Golden(coin)) << coin.x << " " << coin.y << " " << coin.z;
+
+    // On the truck's pad the order board's cream plate is wholly on the screen.
+    PlacePlayer(Get("Props/Truck/Drop Off Area").transform().position());
+    const engine::WorldLabel& line = *Get("Props/Order Board/Board/Single/Line One").GetComponent<engine::WorldLabel>();
+    const engine::WorldLabelScreenRect board = engine::LabelScreenRect(
+        line, services->ui, [camera](engine::Vec3 point) { return camera->WorldToScreenPoint(point); });
+    ASSERT_TRUE(board.inside) << board.rect.position.x << "+" << board.rect.size.x;
+    const Picture atPad = Screenshot();
+    int cream = 0;
+    for (int y = static_cast<int>(board.rect.min().y) + 2; y < static_cast<int>(board.rect.max().y) - 2; ++y) {
+      for (int x = static_cast<int>(board.rect.min().x) + 2; x < static_cast<int>(board.rect.max().x) - 2; ++x) {
+        const engine::Vec3 seen = atPad.At(x, y);
+        cream += seen.x > 0.93f && seen.y > 0.9f && seen.z > 0.8f && seen.z < 0.96f;
+      }
+    }
+    EXPECT_GT(cream, static_cast<int>(board.rect.size.x * board.rect.size.y * 0.3f)) << "the board's plate";
+    Stop();
+    game::Profile::ForgetInstance();
+  }
+}
+
 TEST_F(UiWindow, AClickInTheShopSpotBuysTheUpgradeAndTheNextRunStartsWithIt) {
   StoreProfile(R"(\"dollars\":50)");
   if (!Start(20)) GTEST_SKIP() << skipReason;
@@ -136,7 +198,7 @@ TEST_F(UiWindow, WhileBottlesAreCarriedTheArrowAtTheEdgePointsToTheTruckOffScree
   // Without hints: with them the arrow shows the way to the guide's target instead.
   StoreProfile(R"(\"dollars\":0)", "off");
   if (!Start(20)) GTEST_SKIP() << skipReason;
-  PlacePlayer({-9.0f, 0.0f, -8.0f});
+  PlacePlayer({-11.0f, 0.0f, -4.0f});  // far enough that the wide lens leaves the truck out
   auto* slot = Get("Player").GetComponentInChildren<game::BottlePlaceholder>(true);
   ASSERT_NE(slot, nullptr);
   slot->type = game::EFruitType::Orange;  // a bottle on its way to the avatar

@@ -115,6 +115,12 @@ glm::ivec2 Window::size() const {
   return {width, height};
 }
 
+float Window::pixelRatio() const {
+  int points = 0;
+  SDL_GetWindowSize(static_cast<SDL_Window*>(window_), &points, nullptr);
+  return points > 0 ? static_cast<float>(size().x) / static_cast<float>(points) : 1.0f;
+}
+
 bool Window::isMinimised() const {
   return (SDL_GetWindowFlags(static_cast<SDL_Window*>(window_)) & SDL_WINDOW_MINIMIZED) != 0;
 }

@@ -31,6 +31,9 @@ class Window {
   // State
   // The drawable size in pixels (larger than the window size on high-density screens).
   glm::ivec2 size() const;
+  // Drawable pixels per window point: 1 on an ordinary display, the device pixel ratio in a
+  // browser or on a high-density screen.
+  float pixelRatio() const;
   // A minimised window draws nothing; the host pauses the game while it is.
   bool isMinimised() const;
   bool isFullscreen() const;

@@ -242,7 +242,7 @@ void OverlayPainter::PaintLabels(const std::vector<WorldLabel*>& labels, const S
   if (!project) return;
   std::vector<std::pair<const WorldLabel*, WorldLabelPlacement>> placed;
   for (const WorldLabel* label : labels) {
-    WorldLabelPlacement placement = label->Place(project);
+    WorldLabelPlacement placement = label->Place(project, framebufferScale_.y);
     if (placement.visible) placed.emplace_back(label, placement);
   }
   std::stable_sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) { return a.second.depth > b.second.depth; });

@@ -62,6 +62,40 @@ TEST_F(CameraTest, KeepingTheWidthInPortraitSpansTheFieldOfViewAcross) {
   EXPECT_FLOAT_EQ(camera.VerticalFieldOfView(720.0f / 1280.0f), 40.0f) << "off by default";
 }
 
+// The view spans at least minHorizontalFieldOfView across at every shape, and at least
+// fieldOfView from top to bottom.
+TEST_F(CameraTest, ALeastWidthWidensTheVerticalFieldOnNarrowScreensOnly) {
+  Camera& camera = MakeCamera(Vec3(0.0f), IdentityRotation());
+  camera.fieldOfView = 48.0f;
+  camera.minHorizontalFieldOfView = 56.0f;
+  struct Case {
+    const char* name;
+    Vec2 screen;
+    bool keepWidth;
+    float across;  // degrees from the left edge to the right one
+    float upDown;  // degrees from the bottom edge to the top one
+  };
+  const Case cases[] = {
+      {"wide landscape keeps its vertical field", {1280, 720}, true, 76.72f, 48.0f},
+      {"a phone across keeps it too", {844, 390}, false, 87.87f, 48.0f},
+      {"square: the least width wins", {800, 800}, false, 56.0f, 56.0f},
+      {"portrait spans the least width", {720, 1280}, true, 56.0f, 86.78f},
+      {"a tall phone spans the least width", {390, 844}, false, 56.0f, 98.02f},
+  };
+  for (const Case& c : cases) {
+    camera.keepWidthInPortrait = c.keepWidth;
+    camera.SetScreenSize(c.screen);
+    const float far = 10.0f;
+    const Vec3 right = camera.WorldToScreenPoint({far * std::tan(c.across * 0.5f * kDegToRad), 0.0f, far});
+    const Vec3 top = camera.WorldToScreenPoint({0.0f, far * std::tan(c.upDown * 0.5f * kDegToRad), far});
+    EXPECT_NEAR(right.x, c.screen.x, 0.5f) << c.name;
+    EXPECT_NEAR(top.y, c.screen.y, 0.5f) << c.name;
+  }
+  camera.minHorizontalFieldOfView = 0.0f;
+  camera.keepWidthInPortrait = false;
+  EXPECT_FLOAT_EQ(camera.VerticalFieldOfView(390.0f / 844.0f), 48.0f) << "no least width: the field stays";
+}
+
 TEST_F(CameraTest, PointsBehindTheCameraHaveNegativeDistance) {
   Camera& camera = MakeCamera(Vec3(0.0f, 0.0f, 5.0f), IdentityRotation());
   EXPECT_NEAR(camera.WorldToScreenPoint(Vec3(0.0f, 0.0f, 0.0f)).z, -5.0f, 1e-4f);

@@ -65,6 +65,36 @@ TEST_F(WorldLabelTest, FacingLabelsShrinkWithDistanceWhereverTheyAre) {
   }
 }
 
+// A label whose text would be smaller than minTextHeight logical pixels grows about its centre;
+// the pixel ratio turns logical pixels into screen ones.
+TEST_F(WorldLabelTest, ALeastTextHeightGrowsFarLabelsAboutTheirCentre) {
+  struct Case {
+    const char* name;
+    float depth;
+    float pixelRatio;
+    float pixelsPerUnit;  // 500 / depth unless the text would be under 14 logical px
+  };
+  const Case cases[] = {
+      {"near: drawn at its world size", 10.0f, 1.0f, 50.0f},
+      {"far: grown to the least height", 40.0f, 1.0f, 14.0f / 0.4f},
+      {"a 3x phone: 14 logical px are 42 screen px", 10.0f, 3.0f, 42.0f / 0.4f},
+      {"exactly at the least height", 500.0f * 0.4f / 14.0f, 1.0f, 14.0f / 0.4f},
+  };
+  for (const Case& c : cases) {
+    WorldLabel& label = MakeLabel({1, 0, c.depth});
+    label.fontSize = 0.4f;
+    label.minTextHeight = 14.0f;
+    const WorldLabelPlacement placement = label.Place(Pinhole({0, 0, 0}, IdentityRotation()), c.pixelRatio);
+    ASSERT_TRUE(placement.visible) << c.name;
+    EXPECT_NEAR(placement.pixelsPerUnit, c.pixelsPerUnit, 0.05f) << c.name;
+    const Vec2 centre(400.0f + 500.0f / c.depth, 300.0f);
+    ExpectNear(placement.center, centre, c.name);
+    ExpectNear(placement.corners[2] - placement.corners[0], label.size * c.pixelsPerUnit, c.name);
+    ExpectNear((placement.corners[0] + placement.corners[2]) * 0.5f, centre, c.name);
+    world.Destroy(label.object());
+  }
+}
+
 TEST_F(WorldLabelTest, OffsetDepthAndVisibility) {
   WorldLabel& label = MakeLabel({0, 0, 10});
   label.offset = {0, 1, 0};
