@@ -23,6 +23,7 @@ void Text::Describe(TypeBuilder<Text>& type) {
   type.Field("effect", &Text::effect);
   type.Field("effectColor", &Text::effectColor);
   type.Field("effectDistance", &Text::effectDistance);
+  type.Field("wrap", &Text::wrap);
 }
 
 }  // namespace engine

@@ -59,6 +59,8 @@ class Text : public UiGraphic {
   TextEffect effect = TextEffect::None;
   Color effectColor{0.0f, 0.0f, 0.0f, 0.8f};
   float effectDistance = 2.0f;  // canvas units
+  // Lines wider than the rectangle break at spaces, so one text fits a narrow screen too.
+  bool wrap = false;
 };
 
 }  // namespace engine

@@ -88,7 +88,7 @@ void OverlayPainter::PaintObject(const Object& object, float scale) {
     } else if (const auto* text = dynamic_cast<const Text*>(component.get())) {
       PaintText(text->text, rect,
                 {text->fontSize * scale, text->bold, text->alignment, text->color, text->effect, text->effectColor,
-                 text->effectDistance * scale});
+                 text->effectDistance * scale, text->wrap});
     } else if (const auto* field = dynamic_cast<const InputField*>(component.get())) {
       PaintInputField(*field, rect, scale);
     }
@@ -198,10 +198,11 @@ void OverlayPainter::PaintInputField(const InputField& field, const UiRect& rect
 
 // ---- Text ---------------------------------------------------------------------------------
 
-void OverlayPainter::PaintText(const std::string& text, const UiRect& rect, const TextStyle& style) {
-  if (text.empty() || style.pixels < 1.0f) return;
+void OverlayPainter::PaintText(const std::string& given, const UiRect& rect, const TextStyle& style) {
+  if (given.empty() || style.pixels < 1.0f) return;
   ImFont* font = fonts_.Pick(style.pixels, style.bold);
   const float size = ToImGuiLength(style.pixels);
+  const std::string text = style.wrap ? WrapAtSpaces(given, font, size, ToImGuiLength(rect.size.x)) : given;
   const ImVec2 block = font->CalcTextSizeA(size, FLT_MAX, 0.0f, text.c_str(), text.c_str() + text.size());
   const auto [min, max] = ToImGui(rect);
   const Vec2 fractions = AlignmentFractions(style.alignment);
@@ -219,6 +220,35 @@ void OverlayPainter::PaintText(const std::string& text, const UiRect& rect, cons
     }
   }
   PaintTextLines(text, font, size, topLeft, width, fractions.x, ToImColor(style.color), ImVec2(0.0f, 0.0f));
+}
+
+// Breaks every line wider than `width` at its last space that fits; a word wider than the
+// whole width stays on a line of its own.
+std::string OverlayPainter::WrapAtSpaces(const std::string& text, ImFont* font, float size, float width) {
+  std::string wrapped;
+  std::size_t lineStart = 0;
+  while (lineStart <= text.size()) {
+    std::size_t lineEnd = text.find('\n', lineStart);
+    if (lineEnd == std::string::npos) lineEnd = text.size();
+    std::size_t from = lineStart;
+    while (from < lineEnd) {
+      std::size_t cut = lineEnd;
+      auto widthTo = [&](std::size_t end) { return font->CalcTextSizeA(size, FLT_MAX, 0.0f, text.c_str() + from, text.c_str() + end).x; };
+      while (cut > from && widthTo(cut) > width) {
+        const std::size_t space = text.rfind(' ', cut - 1);
+        if (space == std::string::npos || space <= from) break;
+        cut = space;
+      }
+      wrapped.append(text, from, cut - from);
+      from = cut;
+      while (from < lineEnd && text[from] == ' ') ++from;
+      if (from < lineEnd) wrapped += '\n';
+    }
+    if (lineEnd >= text.size()) break;
+    wrapped += '\n';
+    lineStart = lineEnd + 1;
+  }
+  return wrapped;
 }
 
 void OverlayPainter::PaintTextLines(const std::string& text, ImFont* font, float size, ImVec2 topLeft, float width,

@@ -43,8 +43,10 @@ class OverlayPainter {
     TextEffect effect = TextEffect::None;
     Color effectColor{0.0f, 0.0f, 0.0f, 1.0f};
     float effectPixels = 0.0f;
+    bool wrap = false;
   };
   void PaintText(const std::string& text, const UiRect& rect, const TextStyle& style);
+  static std::string WrapAtSpaces(const std::string& text, ImFont* font, float size, float width);
 
  private:
   void PaintObject(const Object& object, float scale);
