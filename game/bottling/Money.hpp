@@ -39,6 +39,8 @@ class Money : public engine::Component {
   // Queries
   // Thrown, come to rest and not drawn in: a bill waiting for the avatar to walk up.
   bool IsLyingOnGround() const { return thrown_ && settled_ && !canMoveTowardsPlayer; }
+  // Thrown to the player and not yet credited: money the level has paid that is still on its way.
+  bool IsOwed() const { return thrown_ && !credited_; }
 
   // Flight
   void FireAtPoint(const engine::Vec3& position);

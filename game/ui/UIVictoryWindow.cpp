@@ -5,6 +5,7 @@
 #include "engine/core/World.hpp"
 #include "engine/data/SceneList.hpp"
 #include "engine/data/SceneManager.hpp"
+#include "game/bottling/Money.hpp"
 #include "game/foundation/Profile.hpp"
 #include "game/foundation/SingleInstance.hpp"
 
@@ -33,8 +34,15 @@ void UIVictoryWindow::WriteSubtitle() {
                        std::to_string(Profile::instance().level);
 }
 
+// What the level paid: the money credited since it began (some of it spent in the shop) and the
+// bills still flying or lying about, which all reach the backpack now that the level is complete.
 std::int32_t UIVictoryWindow::GetEarnedDollars() const {
-  return Profile::instance().dollars - dollarsAtStart_ + spent_;
+  std::int32_t owed = 0;
+  for (const engine::Object* root : world().roots()) {
+    if (root->IsDestroyed()) continue;
+    if (const Money* bill = root->GetComponent<Money>(); bill && bill->IsOwed()) owed += Money::kValue;
+  }
+  return Profile::instance().dollars - dollarsAtStart_ + spent_ + owed;
 }
 
 void UIVictoryWindow::Open() {

@@ -8,7 +8,9 @@
 #include "UiTestWorld.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
+#include "engine/core/World.hpp"
 #include "game/bottling/CarryBox.hpp"
+#include "game/bottling/Money.hpp"
 #include "game/foundation/Level.hpp"
 #include "game/foundation/Profile.hpp"
 #include "game/player/PlayerBackpack.hpp"
@@ -148,9 +150,30 @@ TEST_F(Hud, TheVictoryWindowSaysWhatTheLevelPaidAndNamesTheNextLevel) {
   ASSERT_TRUE(w.Get("Overlay/Victory").activeSelf());
   EXPECT_EQ(TextAt("Overlay/Victory/Window/Title"), "Level complete!");
   EXPECT_EQ(TextAt("Overlay/Victory/Window/Subtitle"), "You earned 60\nNext: Level 2");
-  game::Profile::instance().dollars += 2;  // a bill still flying in
+  game::Profile::instance().dollars += 2;  // a bill that was on its way when the level ended
   w.Frames(1);
   EXPECT_EQ(TextAt("Overlay/Victory/Window/Subtitle"), "You earned 62\nNext: Level 2");
+}
+
+// Bills thrown but not yet in the backpack are part of what the level paid from the first frame
+// of the window on, and the figure holds while they fly in and are credited.
+TEST_F(Hud, BillsStillOnTheirWayCountInWhatTheLevelPaid) {
+  game::Profile::instance().level = 1;
+  Load(R"([{"type": "Orange", "amount": 1}])");
+  for (const float x : {3.0f, 4.0f}) {
+    engine::Object& bill = w.t.world().CreateObject("Bill");
+    bill.transform().SetPosition(engine::Vec3(x, 0.0f, 0.0f));
+    bill.AddComponent<game::Money>().FireAtPoint(engine::Vec3(x, 0.0f, 0.0f));
+  }
+  level().RemoveBottleCost(EFruitType::Orange);
+  w.Frames(1);
+  ASSERT_EQ(game::Profile::instance().dollars, 0);
+  EXPECT_EQ(TextAt("Overlay/Victory/Window/Subtitle"), "You earned 4\nNext: Level 2");
+  for (int frame = 0; frame < 120; ++frame) {
+    w.Frames(1);
+    ASSERT_EQ(TextAt("Overlay/Victory/Window/Subtitle"), "You earned 4\nNext: Level 2") << "frame " << frame;
+  }
+  EXPECT_EQ(game::Profile::instance().dollars, 4) << "both bills reached the backpack";
 }
 
 TEST_F(Hud, AfterTheLastLevelTheVictoryWindowNamesTheFirst) {
