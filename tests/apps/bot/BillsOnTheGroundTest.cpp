@@ -13,11 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "GameServices.hpp"
-#include "bot/AutoPlayer.hpp"
+#include "BotPlaythrough.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/physics/Collider.hpp"
-#include "engine/core/Random.hpp"
 #include "game/bottling/Money.hpp"
 #include "game/foundation/Profile.hpp"
 #include "game/ui/UIShop.hpp"
@@ -26,11 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr float kFrameStep = 1.0f / 60.0f;
-constexpr int kFramesPerSecond = 60;
-constexpr int kLevels = 6;
-// Far more than the bot needs for six levels; a run that stalls still ends.
-constexpr int kMostFrames = 60 * 60 * 20;
+constexpr int kFramesPerSecond = testing_support::kPlayFramesPerSecond;
 // A resting bill's centre is half its thickness above the ground; one this far under the top
 // has sunk into it.
 constexpr float kSunkDepth = 0.02f;
@@ -114,53 +108,35 @@ std::int64_t DollarsEarned() {
   return profile.dollars + base * bought * (bought + 1) / 2;
 }
 
-struct Played {
+struct Watched {
   std::vector<std::string> faults;
-  std::vector<int> levels;
+  testing_support::Played played;
   int billsThrown = 0;
   int billsSunk = 0;
 };
 
-Played PlaySixLevels(const fs::path& data, int seed) {
-  fs::remove_all(data);
-  game::Profile::ForgetInstance();
-  engine::Random::Shared().Seed(static_cast<std::uint64_t>(seed));
-  Played played;
-  {
-    juiceyard::GameServices services(JY_ASSETS_DIR, data);
-    services.scenes.SetFinishLoadsNextFrame(true);
-    juiceyard::bot::AutoPlayer::Settings settings;
-    settings.progressLines = false;
-    settings.levelsToPlay = kLevels;
-    juiceyard::bot::AutoPlayer bot(services.world, services.input, services.ui, settings, [](const std::string&) {});
-    if (!services.scenes.Load("Intro")) {
-      played.faults.push_back("the start scene did not load");
-      return played;
+Watched PlaySixLevels(const fs::path& data, int seed) {
+  Watched watched;
+  BillWatch bills;
+  watched.played = testing_support::PlayShippedLevels(data, {seed}, [&](juiceyard::GameServices& services, int frame) {
+    bills.Update(services.world);
+    if (frame % kFramesPerSecond != 0 || !game::Profile::HasInstance()) return;
+    const std::string second = "second " + std::to_string(frame / kFramesPerSecond) + ":";
+    const Ground ground = GroundOf(services.world);
+    if (ground.found) {
+      const std::string misplaced = bills.Misplaced(ground);
+      if (!misplaced.empty()) watched.faults.push_back(second + misplaced);
     }
-    BillWatch bills;
-    for (int frame = 1; frame <= kMostFrames && !services.world.quitRequested(); ++frame) {
-      bot.BeforeFrame();
-      services.world.Advance(kFrameStep);
-      bills.Update(services.world);
-      if (frame % kFramesPerSecond != 0 || !game::Profile::HasInstance()) continue;
-      const std::string second = "second " + std::to_string(frame / kFramesPerSecond) + ":";
-      const Ground ground = GroundOf(services.world);
-      if (ground.found) {
-        const std::string misplaced = bills.Misplaced(ground);
-        if (!misplaced.empty()) played.faults.push_back(second + misplaced);
-      }
-      const std::int64_t earned = DollarsEarned();
-      if (earned != game::Money::kValue * bills.gone()) {
-        played.faults.push_back(second + " earned $" + std::to_string(earned) + " for " + std::to_string(bills.gone()) +
-                                " bills collected");
-      }
+    const std::int64_t earned = DollarsEarned();
+    if (earned != game::Money::kValue * bills.gone()) {
+      watched.faults.push_back(second + " earned $" + std::to_string(earned) + " for " + std::to_string(bills.gone()) +
+                               " bills collected");
     }
-    for (const auto& result : bot.results()) played.levels.push_back(result.level);
-    played.billsThrown = bills.thrown();
-    played.billsSunk = bills.sunk();
-  }
-  game::Profile::ForgetInstance();
-  return played;
+  });
+  if (!watched.played.started) watched.faults.push_back("the start scene did not load");
+  watched.billsThrown = bills.thrown();
+  watched.billsSunk = bills.sunk();
+  return watched;
 }
 
 class BillsOnTheGround : public ::testing::TestWithParam<int> {
@@ -170,9 +146,8 @@ class BillsOnTheGround : public ::testing::TestWithParam<int> {
 
 TEST_P(BillsOnTheGround, EveryBillLandsInTheYardAndIsPaidWhenCollected) {
   const fs::path data = fs::temp_directory_path() / ("juiceyard-bills-" + std::to_string(::getpid()));
-  const Played played = PlaySixLevels(data, GetParam());
-  fs::remove_all(data);
-  EXPECT_EQ(played.levels, (std::vector<int>{1, 2, 3, 4, 5, 6}));
+  const Watched played = PlaySixLevels(data, GetParam());
+  EXPECT_EQ(played.played.levels, (std::vector<int>{1, 2, 3, 4, 5, 6}));
   std::string faults;
   for (std::size_t i = 0; i < played.faults.size() && i < 10; ++i) faults += "\n" + played.faults[i];
   EXPECT_TRUE(played.faults.empty()) << played.billsSunk << " of " << played.billsThrown

@@ -12,14 +12,13 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "GameServices.hpp"
-#include "bot/AutoPlayer.hpp"
+#include "BotPlaythrough.hpp"
 #include "engine/core/Object.hpp"
-#include "engine/core/Random.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Mesh.hpp"
@@ -41,10 +40,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr float kFrameStep = 1.0f / 60.0f;
-constexpr int kFramesPerSecond = 60;
+constexpr int kFramesPerSecond = testing_support::kPlayFramesPerSecond;
 constexpr int kLevels = 6;
-constexpr int kMostFrames = 60 * 60 * 20;
 // Rounding of a rectangle that touches the screen's edge exactly.
 constexpr float kSlack = 0.5f;
 // Every text, on the overlay and on world labels, is at least this tall in logical pixels.
@@ -287,43 +284,28 @@ class FramingCheck {
 };
 
 Tally PlaySixLevels(const fs::path& data, const ScreenShape& shape) {
-  fs::remove_all(data);
-  game::Profile::ForgetInstance();
-  engine::Random::Shared().Seed(1);
   Tally tally;
-  {
-    juiceyard::GameServices services(JY_ASSETS_DIR, data);
-    services.SetScreenSize(shape.size * shape.pixelRatio, shape.pixelRatio);
-    services.scenes.SetFinishLoadsNextFrame(true);
-    juiceyard::bot::AutoPlayer::Settings settings;
-    settings.progressLines = false;
-    settings.levelsToPlay = kLevels;
-    juiceyard::bot::AutoPlayer bot(services.world, services.input, services.ui, settings, [](const std::string&) {});
-    if (!services.scenes.Load("Intro")) {
-      tally.faults.push_back("the start scene did not load");
-      return tally;
-    }
-    FramingCheck check(services, shape.size);
-    const game::Level* started = nullptr;
-    int level = 0;
-    double levelStart = 0.0;
-    for (int frame = 1; frame <= kMostFrames && !services.world.quitRequested(); ++frame) {
-      bot.BeforeFrame();
-      services.world.Advance(kFrameStep);
-      if (game::Level::singleton && game::Level::singleton.get() != started) {
-        started = game::Level::singleton.get();
-        ++level;
-        levelStart = services.world.time().time;
-        check.AtLevelStart(level, tally);
-        check.AroundTheVolumes(level, tally);
-      }
-      if (frame % kFramesPerSecond == 0 && started) {
-        check.EverySecond(level, static_cast<int>(services.world.time().time - levelStart), tally);
-      }
-    }
-    for (const auto& result : bot.results()) tally.levels.push_back(result.level);
-  }
-  game::Profile::ForgetInstance();
+  std::optional<FramingCheck> check;
+  const game::Level* started = nullptr;
+  int level = 0;
+  double levelStart = 0.0;
+  const testing_support::Playthrough how{1, kLevels, shape.size, shape.pixelRatio};
+  const testing_support::Played played =
+      testing_support::PlayShippedLevels(data, how, [&](juiceyard::GameServices& services, int frame) {
+        if (!check) check.emplace(services, shape.size);
+        if (game::Level::singleton && game::Level::singleton.get() != started) {
+          started = game::Level::singleton.get();
+          ++level;
+          levelStart = services.world.time().time;
+          check->AtLevelStart(level, tally);
+          check->AroundTheVolumes(level, tally);
+        }
+        if (frame % kFramesPerSecond == 0 && started) {
+          check->EverySecond(level, static_cast<int>(services.world.time().time - levelStart), tally);
+        }
+      });
+  if (!played.started) tally.faults.push_back("the start scene did not load");
+  tally.levels = played.levels;
   return tally;
 }
 
