@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 #include "game/bottling/Money.hpp"
 
@@ -72,13 +73,15 @@ int BestPickupBox(const PlaySituation& situation, bool urgentOnly) {
   return best;
 }
 
-int NearestBushWithFruit(const PlaySituation& situation) {
+// The entry of `places` nearest the avatar among those `counts` accepts, or none.
+template <class Place, class Counts>
+int NearestOf(const std::vector<Place>& places, const PlaySituation& situation, Counts counts) {
   int best = kNone;
   float bestDistance = std::numeric_limits<float>::max();
-  for (int i = 0; i < static_cast<int>(situation.bushes.size()); ++i) {
-    const BushState& bush = situation.bushes[static_cast<std::size_t>(i)];
-    if (bush.unreachable || !bush.hasFruits || !IsWanted(situation, bush.type)) continue;
-    const float distance = DistanceSquared(bush.position, situation.avatar);
+  for (int i = 0; i < static_cast<int>(places.size()); ++i) {
+    const Place& place = places[static_cast<std::size_t>(i)];
+    if (!counts(place)) continue;
+    const float distance = DistanceSquared(place.position, situation.avatar);
     if (distance < bestDistance) {
       best = i;
       bestDistance = distance;
@@ -87,19 +90,14 @@ int NearestBushWithFruit(const PlaySituation& situation) {
   return best;
 }
 
+int NearestBushWithFruit(const PlaySituation& situation) {
+  return NearestOf(situation.bushes, situation, [&](const BushState& bush) {
+    return !bush.unreachable && bush.hasFruits && IsWanted(situation, bush.type);
+  });
+}
+
 int NearestLooseFruit(const PlaySituation& situation) {
-  int best = kNone;
-  float bestDistance = std::numeric_limits<float>::max();
-  for (int i = 0; i < static_cast<int>(situation.looseFruits.size()); ++i) {
-    const LooseFruitState& fruit = situation.looseFruits[static_cast<std::size_t>(i)];
-    if (!IsWanted(situation, fruit.type)) continue;
-    const float distance = DistanceSquared(fruit.position, situation.avatar);
-    if (distance < bestDistance) {
-      best = i;
-      bestDistance = distance;
-    }
-  }
-  return best;
+  return NearestOf(situation.looseFruits, situation, [&](const LooseFruitState& fruit) { return IsWanted(situation, fruit.type); });
 }
 
 // Bills left lying are credited anyway once the level is done; they matter now only when they
@@ -111,16 +109,7 @@ bool BillsBuyTheUpgrade(const PlaySituation& situation) {
 }
 
 int NearestBill(const PlaySituation& situation) {
-  int best = kNone;
-  float bestDistance = std::numeric_limits<float>::max();
-  for (int i = 0; i < static_cast<int>(situation.bills.size()); ++i) {
-    const float distance = DistanceSquared(situation.bills[static_cast<std::size_t>(i)].position, situation.avatar);
-    if (distance < bestDistance) {
-      best = i;
-      bestDistance = distance;
-    }
-  }
-  return best;
+  return NearestOf(situation.bills, situation, [](const auto&) { return true; });
 }
 
 // A press that will still turn out bottles the orders want: ordered kind, fruit inside.
