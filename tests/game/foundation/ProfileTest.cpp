@@ -86,7 +86,9 @@ TEST(Profile, TextThatIsNotAProfileGivesANewProfileAndKeepsACopy) {
       }
     }
     EXPECT_EQ(copies, 1) << bad.substr(0, 80);
-    if (bad == deep) EXPECT_NE(t.warnings[0].find("nested deeper than 128 levels"), std::string::npos) << t.warnings[0];
+    if (bad == deep) {
+      EXPECT_NE(t.warnings[0].find("nested deeper than 128 levels"), std::string::npos) << t.warnings[0];
+    }
   }
 }
 

@@ -37,7 +37,9 @@ TEST_P(BalanceCopies, LeavesExactlyTheWantedChildrenAndNeverTouchesTheFirstOnes)
   for (int i = 0; i < c.children; ++i) {
     const bool kept = i < c.expected;
     EXPECT_EQ(static_cast<bool>(before[static_cast<std::size_t>(i)]), kept) << "child " << i;
-    if (kept) EXPECT_EQ(holder.children()[static_cast<std::size_t>(i)], before[static_cast<std::size_t>(i)].get());
+    if (kept) {
+      EXPECT_EQ(holder.children()[static_cast<std::size_t>(i)], before[static_cast<std::size_t>(i)].get());
+    }
   }
   for (int i = c.children; i < c.expected; ++i) {
     const engine::Object& copy = *holder.children()[static_cast<std::size_t>(i)];

@@ -103,7 +103,9 @@ TEST_F(Hud, TheBackpackReadoutShowsFruitAgainstRoomAndBottlesWhileCarried) {
     EXPECT_EQ(uiBackpack.text, row.fruitText) << what;
     EXPECT_EQ(uiBackpack.color != engine::Color(1.0f), row.fruitWarm) << what;
     EXPECT_EQ(w.Get("Overlay/HUD/Bottles").activeInHierarchy(), row.bottleText != nullptr) << what;
-    if (row.bottleText) EXPECT_EQ(TextAt("Overlay/HUD/Bottles/Count"), row.bottleText) << what;
+    if (row.bottleText) {
+      EXPECT_EQ(TextAt("Overlay/HUD/Bottles/Count"), row.bottleText) << what;
+    }
   }
 }
 
