@@ -48,7 +48,7 @@ void SceneObstacles::Collect(const engine::Object& object, const engine::Object*
   if (!object.activeInHierarchy() || &object == avatar) return;
   if (!IsThingInFlight(object)) {
     for (const auto& component : object.components()) {
-      const auto* collider = dynamic_cast<const engine::Collider*>(component.get());
+      const auto* collider = engine::ComponentAs<engine::Collider>(component.get());
       if (!collider || !IsSolid(*collider)) continue;
       const engine::Bounds box = collider->bounds();
       if (box.max().y <= avatarFeet + kStepOver || box.min().y >= avatarFeet + kAvatarHeight) continue;
