@@ -39,6 +39,14 @@ struct Contact {
 
 using TimerId = std::uint64_t;
 
+// The component as a T (its own type or one of its bases), or null when it is none; what
+// GetComponent uses. Answers are kept per component type, so only the first look at a pair
+// of types pays for a dynamic_cast.
+template <class T>
+T* ComponentAs(Component* component);
+template <class T>
+const T* ComponentAs(const Component* component);
+
 class Component {
  public:
   Component() = default;
@@ -82,6 +90,8 @@ class Component {
  private:
   friend class Object;
   friend class World;
+  template <class T>
+  friend T* ComponentAs(Component* component);
   Object* object_ = nullptr;
   const TypeInfo* type_ = nullptr;
   bool created_ = false;

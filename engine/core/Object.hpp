@@ -1,8 +1,12 @@
 #pragma once
 // A scene object: a name, an own active flag, a tag, a transform, components and children.
 // Objects belong to their world; code outside it holds them through Handle<Object>.
+#include <array>
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <string_view>
 #include <vector>
 
@@ -96,6 +100,38 @@ class Object {
 
 namespace engine {
 
+namespace internal {
+inline constexpr std::uint32_t kCastAnswerTypes = 512;
+// Per looked-for type T, per component type id: 0 not asked yet, 1 not a T, otherwise
+// 2 + 4 * the offset of the T inside the component.
+template <class T>
+inline std::array<std::atomic<std::int32_t>, kCastAnswerTypes> castAnswers{};
+}  // namespace internal
+
+template <class T>
+T* ComponentAs(Component* component) {
+  using Plain = std::remove_const_t<T>;
+  if (!component) return nullptr;
+  const TypeInfo* type = component->type_;
+  if (!type || type->id == 0 || type->id >= internal::kCastAnswerTypes) return dynamic_cast<Plain*>(component);
+  std::atomic<std::int32_t>& answer = internal::castAnswers<Plain>[type->id];
+  std::int32_t known = answer.load(std::memory_order_relaxed);
+  if (known == 0) {
+    Plain* typed = dynamic_cast<Plain*>(component);
+    known = typed ? 2 + 4 * static_cast<std::int32_t>(reinterpret_cast<char*>(typed) -
+                                                      reinterpret_cast<char*>(component))
+                  : 1;
+    answer.store(known, std::memory_order_relaxed);
+  }
+  if (known == 1) return nullptr;
+  return reinterpret_cast<Plain*>(reinterpret_cast<char*>(component) + (known - 2) / 4);
+}
+
+template <class T>
+const T* ComponentAs(const Component* component) {
+  return ComponentAs<std::remove_const_t<T>>(const_cast<Component*>(component));
+}
+
 template <class T, class... Args>
 T& Object::AddComponent(Args&&... args) {
   auto component = std::make_unique<T>(std::forward<Args>(args)...);
@@ -108,7 +144,7 @@ T& Object::AddComponent(Args&&... args) {
 template <class T>
 T* Object::GetComponent() const {
   for (const auto& component : components_) {
-    if (auto* typed = dynamic_cast<T*>(component.get())) return typed;
+    if (T* typed = ComponentAs<T>(component.get())) return typed;
   }
   return nullptr;
 }
@@ -117,7 +153,7 @@ template <class T>
 void Object::CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
   if (!includeInactive && !activeInHierarchy_) return;
   for (const auto& component : components_) {
-    if (auto* typed = dynamic_cast<T*>(component.get())) out.push_back(typed);
+    if (T* typed = ComponentAs<T>(component.get())) out.push_back(typed);
   }
   for (const Object* child : children_) child->CollectInChildren(out, includeInactive);
 }

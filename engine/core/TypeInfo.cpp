@@ -24,6 +24,11 @@ std::string DemangledTypeName(const std::type_info& type) {
   return name;
 }
 
+std::uint32_t NextTypeId() {
+  static std::atomic<std::uint32_t> next{1};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
+
 const FieldInfo* TypeInfo::FindField(std::string_view fieldName) const {
   for (const FieldInfo& field : fields) {
     if (field.name == fieldName) return &field;

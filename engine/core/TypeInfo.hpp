@@ -11,6 +11,8 @@
 //
 // Plain records (such as an order line) describe themselves the same way with RecordBuilder.
 #include <array>
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -85,6 +87,9 @@ struct OperationInfo {
 
 struct TypeInfo {
   std::string name;
+  // A small number of its own, handed out as the type's table is first built; 0 for a table
+  // made by hand. Component lookups keep their answers per id.
+  std::uint32_t id = 0;
   std::function<std::unique_ptr<Component>()> create;
   std::function<std::unique_ptr<Component>(const Component&)> clone;
   std::uint32_t hooks = kHookNone;
@@ -232,12 +237,14 @@ constexpr std::uint32_t HookMaskOf() {
 }
 
 std::string DemangledTypeName(const std::type_info& type);
+std::uint32_t NextTypeId();
 
 template <class T>
 const TypeInfo& TypeOf() {
   static const TypeInfo info = [] {
     TypeInfo built;
     built.name = DemangledTypeName(typeid(T));
+    built.id = NextTypeId();
     built.hooks = HookMaskOf<T>();
     if constexpr (std::is_default_constructible_v<T>) {
       built.create = [] { return std::unique_ptr<Component>(new T()); };

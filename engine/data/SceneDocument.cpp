@@ -24,11 +24,35 @@ bool IsPrefabName(std::string_view name) {
   return !name.empty() && name.find_first_of("/\\") == std::string_view::npos && name != "." && name != "..";
 }
 
+std::shared_ptr<const PrefabSource> ReadPrefab(const std::filesystem::path& assetsRoot, std::string_view name) {
+  auto source = std::make_shared<PrefabSource>();
+  source->name = std::string(name);
+  const std::filesystem::path path = assetsRoot / "prefabs" / (source->name + ".json");
+  source->file = path.generic_string();
+  std::string error;
+  if (!ReadJsonFile(path, source->file, source->root, error)) {
+    source->error = error;
+  } else if (!source->root.is_object()) {
+    source->error = source->file + ": expected the prefab's root object { \"name\": ... }";
+  }
+  return source;
+}
+
 }  // namespace
 
-SceneDocument SceneDocument::Load(const std::filesystem::path& assetsRoot, std::string_view sceneName) {
+std::shared_ptr<const PrefabSource> PrefabCache::Get(const std::filesystem::path& assetsRoot, std::string_view name) {
+  const std::string key = (assetsRoot / "prefabs" / (std::string(name) + ".json")).generic_string();
+  std::lock_guard lock(mutex_);
+  auto& source = sources_[key];
+  if (!source) source = ReadPrefab(assetsRoot, name);
+  return source;
+}
+
+SceneDocument SceneDocument::Load(const std::filesystem::path& assetsRoot, std::string_view sceneName,
+                                  PrefabCache* prefabs) {
   SceneDocument document;
   document.assetsRoot_ = assetsRoot;
+  document.cache_ = prefabs;
   document.sceneName_ = std::string(sceneName);
   document.file_ = (assetsRoot / "scenes" / (document.sceneName_ + ".json")).generic_string();
   if (!SceneList::IsSceneName(sceneName)) {
@@ -57,7 +81,7 @@ SceneDocument SceneDocument::Load(const std::filesystem::path& assetsRoot, std::
 
 const PrefabSource* SceneDocument::FindPrefab(std::string_view name) const {
   auto it = prefabs_.find(name);
-  return it == prefabs_.end() ? nullptr : &it->second.source;
+  return it == prefabs_.end() ? nullptr : it->second.source.get();
 }
 
 // Finds the prefabs an entry places and names; the builder reports everything else. `depth`
@@ -106,8 +130,8 @@ void SceneDocument::VisitInstance(std::string_view name, const std::string& file
     return;
   }
   PrefabEntry& prefab = Prefab(name);
-  if (!prefab.source.error.empty()) {
-    errors_.push_back(where + "prefab \"" + std::string(name) + "\" cannot be used: " + prefab.source.error);
+  if (!prefab.source->error.empty()) {
+    errors_.push_back(where + "prefab \"" + std::string(name) + "\" cannot be used: " + prefab.source->error);
     return;
   }
   VisitPrefab(prefab, depth);
@@ -117,8 +141,8 @@ void SceneDocument::VisitInstance(std::string_view name, const std::string& file
 void SceneDocument::VisitPrefab(PrefabEntry& prefab, int depth) {
   if (prefab.visit != Visit::NotYet) return;
   prefab.visit = Visit::InProgress;
-  chain_.push_back(prefab.source.name);
-  ScanEntry(prefab.source.root, prefab.source.file, "", depth);
+  chain_.push_back(prefab.source->name);
+  ScanEntry(prefab.source->root, prefab.source->file, "", depth);
   chain_.pop_back();
   prefab.visit = Visit::Done;
 }
@@ -126,14 +150,7 @@ void SceneDocument::VisitPrefab(PrefabEntry& prefab, int depth) {
 SceneDocument::PrefabEntry& SceneDocument::Prefab(std::string_view name) {
   if (auto it = prefabs_.find(name); it != prefabs_.end()) return it->second;
   PrefabEntry& prefab = prefabs_[std::string(name)];
-  prefab.source.name = std::string(name);
-  prefab.source.file = (assetsRoot_ / "prefabs" / (prefab.source.name + ".json")).generic_string();
-  std::string error;
-  if (!ReadJsonFile(assetsRoot_ / "prefabs" / (prefab.source.name + ".json"), prefab.source.file, prefab.source.root, error)) {
-    prefab.source.error = error;
-  } else if (!prefab.source.root.is_object()) {
-    prefab.source.error = prefab.source.file + ": expected the prefab's root object { \"name\": ... }";
-  }
+  prefab.source = cache_ ? cache_->Get(assetsRoot_, name) : ReadPrefab(assetsRoot_, name);
   return prefab;
 }
 
@@ -147,7 +164,7 @@ void SceneDocument::ScanTemplates() {
     if (!IsPrefabName(name)) continue;
     PrefabEntry& prefab = Prefab(name);
     // A template is built under the template store, one level below the scene's roots.
-    if (prefab.source.error.empty()) VisitPrefab(prefab, 2);
+    if (prefab.source->error.empty()) VisitPrefab(prefab, 2);
   }
 }
 

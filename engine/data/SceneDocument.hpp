@@ -4,6 +4,8 @@
 // format is described in engine/data/README.md.
 #include <filesystem>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,10 +21,24 @@ struct PrefabSource {
   std::string error;  // why the file could not be used; empty when it could
 };
 
+// Parsed prefab files kept from one scene load to the next, so a run reads each file once. The
+// loading thread and the main one may share it.
+class PrefabCache {
+ public:
+  // The prefab <assetsRoot>/prefabs/<name>.json, read now unless it was read before.
+  std::shared_ptr<const PrefabSource> Get(const std::filesystem::path& assetsRoot, std::string_view name);
+
+ private:
+  std::mutex mutex_;
+  std::map<std::string, std::shared_ptr<const PrefabSource>, std::less<>> sources_;  // by file
+};
+
 class SceneDocument {
  public:
-  // Reads <assetsRoot>/scenes/<sceneName>.json and the prefabs under <assetsRoot>/prefabs/.
-  static SceneDocument Load(const std::filesystem::path& assetsRoot, std::string_view sceneName);
+  // Reads <assetsRoot>/scenes/<sceneName>.json and the prefabs under <assetsRoot>/prefabs/; with
+  // a cache, the prefabs it already holds are not read again.
+  static SceneDocument Load(const std::filesystem::path& assetsRoot, std::string_view sceneName,
+                            PrefabCache* prefabs = nullptr);
 
   // Queries
   bool ok() const { return errors_.empty(); }
@@ -45,7 +61,7 @@ class SceneDocument {
  private:
   enum class Visit { NotYet, InProgress, Done };
   struct PrefabEntry {
-    PrefabSource source;
+    std::shared_ptr<const PrefabSource> source;
     Visit visit = Visit::NotYet;
   };
 
@@ -57,6 +73,7 @@ class SceneDocument {
   void ScanTemplates();
 
   std::filesystem::path assetsRoot_;
+  PrefabCache* cache_ = nullptr;
   std::string sceneName_;
   std::string file_;
   Json objects_ = Json::array();

@@ -40,7 +40,7 @@ void SceneManager::SetErrorHandler(std::function<void(const std::string&)> handl
 bool SceneManager::Load(std::string_view name, std::string* error) {
   std::string message;
   if (CanLoad(name, message)) {
-    const SceneDocument document = SceneDocument::Load(assetsRoot_, name);
+    const SceneDocument document = SceneDocument::Load(assetsRoot_, name, prefabs_.get());
     if (Instantiate(document, message)) return true;
   }
   if (error) *error = message;
@@ -57,8 +57,8 @@ std::shared_ptr<SceneLoadOperation> SceneManager::LoadAsync(std::string_view nam
     return operation;
   }
   // The worker touches files and JSON only; the world is built on the main thread.
-  auto parse = [root = assetsRoot_, sceneName = std::string(name), operation] {
-    SceneDocument document = SceneDocument::Load(root, sceneName);
+  auto parse = [root = assetsRoot_, sceneName = std::string(name), operation, prefabs = prefabs_] {
+    SceneDocument document = SceneDocument::Load(root, sceneName, prefabs.get());
     operation->MarkParsed();
     return document;
   };

@@ -69,6 +69,8 @@ class SceneManager : public WorldSystem {
   std::string listError_;
   std::string activeName_;
   std::function<void(const std::string&)> errorHandler_;
+  // Before pending_: a load still parsing on its thread uses it.
+  std::shared_ptr<PrefabCache> prefabs_ = std::make_shared<PrefabCache>();
   std::vector<PendingLoad> pending_;
   bool finishLoadsNextFrame_ = false;
 };

@@ -16,7 +16,7 @@ bool IsHitTarget(const Object& object) {
   if (!object.GetComponent<RectTransform>()) return false;
   if (object.GetComponent<Button>() || object.GetComponent<InputField>()) return true;
   for (const auto& component : object.components()) {
-    if (const auto* graphic = dynamic_cast<const UiGraphic*>(component.get()); graphic && graphic->enabled && graphic->raycastTarget) return true;
+    if (const auto* graphic = ComponentAs<UiGraphic>(component.get()); graphic && graphic->enabled && graphic->raycastTarget) return true;
   }
   return false;
 }

@@ -61,7 +61,7 @@ engine::Vec3 PlayerController::AllowedMove(const engine::Vec3& motion) const {
   const auto* physics = world().Find<engine::PhysicsWorld>();
   if (!physics) return motion;
   for (const auto& component : object().components()) {
-    const auto* collider = dynamic_cast<const engine::Collider*>(component.get());
+    const auto* collider = engine::ComponentAs<engine::Collider>(component.get());
     if (collider && collider->IsEnabled() && !collider->isTrigger) return physics->AllowedMove(*collider, motion);
   }
   return motion;

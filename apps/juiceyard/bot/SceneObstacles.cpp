@@ -46,14 +46,16 @@ SceneObstacles SceneObstacles::Read(const engine::World& world, const engine::Ob
 
 void SceneObstacles::Collect(const engine::Object& object, const engine::Object* avatar, float avatarFeet) {
   if (!object.activeInHierarchy() || &object == avatar) return;
-  if (!IsThingInFlight(object)) {
-    for (const auto& component : object.components()) {
-      const auto* collider = dynamic_cast<const engine::Collider*>(component.get());
-      if (!collider || !IsSolid(*collider)) continue;
-      const engine::Bounds box = collider->bounds();
-      if (box.max().y <= avatarFeet + kStepOver || box.min().y >= avatarFeet + kAvatarHeight) continue;
-      rects_.push_back({GroundPoint(box.min()), GroundPoint(box.max())});
-    }
+  // Most objects hold no solid collider; only those that do are asked whether they are in flight.
+  int inFlight = -1;
+  for (const auto& component : object.components()) {
+    const auto* collider = engine::ComponentAs<engine::Collider>(component.get());
+    if (!collider || !IsSolid(*collider)) continue;
+    if (inFlight < 0) inFlight = IsThingInFlight(object) ? 1 : 0;
+    if (inFlight == 1) break;
+    const engine::Bounds box = collider->bounds();
+    if (box.max().y <= avatarFeet + kStepOver || box.min().y >= avatarFeet + kAvatarHeight) continue;
+    rects_.push_back({GroundPoint(box.min()), GroundPoint(box.max())});
   }
   for (const engine::Object* child : object.children()) Collect(*child, avatar, avatarFeet);
 }

@@ -239,3 +239,46 @@ TEST_F(Scenes, CheckAllScenesStopsAtTheFirstBadOne) {
 }
 
 }  // namespace
+
+// Prefab files are read the first time a scene places them; later loads use what was parsed.
+class PrefabReads : public Scenes {
+ protected:
+  void SetUp() override {
+    Scenes::SetUp();
+    WritePrefab("Crate", R"({"name": "Crate", "components": [{"type": "Probe", "label": "first"}]})");
+    WriteScene("Level 1", R"({"objects": [{"prefab": "Crate"}]})");
+    WriteScene("Level 2", R"({"objects": [{"name": "Stack", "children": [{"prefab": "Crate"}]}]})");
+  }
+
+  std::string CrateLabel(std::string_view path) {
+    Object* crate = world.Find(path);
+    return crate && crate->GetComponent<Probe>() ? crate->GetComponent<Probe>()->label : "(none)";
+  }
+};
+
+TEST_F(PrefabReads, ASceneManagerReadsEachPrefabFileOnce) {
+  SceneManager scenes(world, root);
+  ASSERT_TRUE(scenes.Load("Level 1"));
+  EXPECT_EQ(CrateLabel("Crate"), "first");
+  std::filesystem::remove(root / "prefabs" / "Crate.json");
+  ASSERT_TRUE(scenes.Load("Level 2"));
+  EXPECT_EQ(CrateLabel("Stack/Crate"), "first");
+  auto operation = scenes.LoadAsync("Level 1");
+  PollUntilDone(*operation);
+  EXPECT_TRUE(operation->error().empty()) << operation->error();
+  EXPECT_EQ(CrateLabel("Crate"), "first");
+}
+
+TEST_F(PrefabReads, EachManagerAndEachPlainDocumentReadsTheFilesAfresh) {
+  {
+    SceneManager scenes(world, root);
+    ASSERT_TRUE(scenes.Load("Level 1"));
+  }
+  WritePrefab("Crate", R"({"name": "Crate", "components": [{"type": "Probe", "label": "second"}]})");
+  SceneManager scenes(world, root);
+  ASSERT_TRUE(scenes.Load("Level 1"));
+  EXPECT_EQ(CrateLabel("Crate"), "second");
+  std::filesystem::remove(root / "prefabs" / "Crate.json");
+  const SceneDocument document = SceneDocument::Load(root, "Level 2");
+  EXPECT_FALSE(document.ok());
+}
