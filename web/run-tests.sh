@@ -13,10 +13,22 @@ command -v emcc >/dev/null || missing+=(emscripten)
 command -v "${JY_CHROMIUM:-chromium}" >/dev/null || missing+=(chromium)
 command -v npm >/dev/null || missing+=(npm)
 if [[ ${#missing[@]} -gt 0 ]]; then
+  if [[ "${JY_WEB_TESTS:-}" == 1 ]]; then
+    echo "web tests: ${missing[*]} still missing after scripts/setup --web" >&2
+    exit 1
+  fi
   echo "web tests: skipped: ${missing[*]} not installed (scripts/setup --web installs them; JY_WEB_TESTS=1 makes scripts/test do so)"
   exit 0
 fi
 echo "web tests: building the web version (scripts/web --build-only)"
-scripts/web --build-only >/dev/null
+# Quiet when it builds; the whole log when it does not.
+log="$(mktemp)"
+if ! scripts/web --build-only >"$log" 2>&1; then
+  cat "$log" >&2
+  rm -f "$log"
+  echo "web tests: the web build failed" >&2
+  exit 1
+fi
+rm -f "$log"
 (cd web/tests && npm ci --no-audit --no-fund --silent)
 cd web/tests && exec node --test --test-concurrency=1

@@ -4,6 +4,7 @@
 #include "engine/audio/AudioTypes.hpp"
 #include "engine/input/InputTypes.hpp"
 #include "engine/physics/PhysicsTypes.hpp"
+#include "engine/platform/DeviceVibration.hpp"
 #include "engine/render/RenderRegistration.hpp"
 #include "engine/ui/UiTypes.hpp"
 #include "game/GameTypes.hpp"
@@ -45,6 +46,8 @@ std::filesystem::path DefaultAssetsFolder() {
 }
 
 namespace {
+constexpr int kLightPulseMilliseconds = 30;
+
 engine::World& PrepareWorld(engine::World& world, const std::filesystem::path& assetsRoot) {
   world.assets().SetRoot(assetsRoot);
   RegisterAssetLoaders(world.assets());
@@ -69,7 +72,11 @@ GameServices::GameServices(const std::filesystem::path& assetsRoot, const std::f
   world.Provide(screen);
   renderScene.Attach(world);
   SetScreenSize(input.screenSize());
-  haptics.SetRumble([this] { input.Rumble(0.4f, 30); });
+  // A light pulse reaches a connected game controller and, in a phone's browser, the phone.
+  haptics.SetRumble([this] {
+    input.Rumble(0.4f, kLightPulseMilliseconds);
+    engine::VibrateDevice(kLightPulseMilliseconds);
+  });
 }
 
 void GameServices::SetScreenSize(engine::Vec2 pixels, float pixelRatio) {
