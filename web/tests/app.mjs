@@ -35,12 +35,13 @@ export function buildName(folder) {
 }
 
 // Waits until the page's worker is active, then names the caches the page's origin holds.
-export async function activeWorkerCaches(page) {
-  return page.evaluate(async () => {
-    const registration = await navigator.serviceWorker.ready;
+export async function activeWorkerCaches(page, timeout = 60000) {
+  return page.evaluate(async (limit) => {
+    const registration = await Promise.race([navigator.serviceWorker.ready, new Promise((_, reject) =>
+      setTimeout(() => reject(new Error(`no service worker active within ${limit} ms`)), limit))]);
     while (registration.active.state !== "activated") await new Promise((resolve) => setTimeout(resolve, 50));
     return (await caches.keys()).sort();
-  });
+  }, timeout);
 }
 
 // Waits until a newer build than the running one is installed and waiting.
