@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """Serves the built web game (build/web/juiceyard) with gzip, on 127.0.0.1 unless told otherwise.
 
-Only the page's own files are served: no folder listings, nothing outside the folder, GET and
+The service worker (sw.js) is served from the folder's root, so its scope is the whole page;
+browsers allow one over plain http on 127.0.0.1 only. Only the page's own files are served: no folder listings, nothing outside the folder, GET and
 HEAD only. --lan binds every address so a phone on the same network can open the page; that
 exposes the game (nothing else) to that network while it runs.
 """
 import argparse
 import gzip
+import hashlib
 import http.server
 import os
 import sys
@@ -16,6 +18,8 @@ TYPES = {
     ".js": "text/javascript; charset=utf-8",
     ".wasm": "application/wasm",
     ".data": "application/octet-stream",
+    ".webmanifest": "application/manifest+json",
+    ".png": "image/png",
 }
 
 
@@ -31,13 +35,14 @@ class Files:
                 continue
             with open(path, "rb") as handle:
                 raw = handle.read()
-            self.entries["/" + name] = (TYPES[extension], raw, gzip.compress(raw, 9, mtime=0))
+            tag = '"%s"' % hashlib.sha256(raw).hexdigest()[:32]
+            self.entries["/" + name] = (TYPES[extension], raw, gzip.compress(raw, 9, mtime=0), tag)
         if "/juiceyard.html" not in self.entries:
             raise SystemExit("serve: no juiceyard.html in %s (run scripts/web first)" % folder)
         self.entries["/"] = self.entries["/juiceyard.html"]
 
     def compressed_size(self):
-        return sum(len(gz) for path, (_, _, gz) in self.entries.items() if path != "/")
+        return sum(len(entry[2]) for path, entry in self.entries.items() if path != "/")
 
 
 def make_handler(files):
@@ -57,8 +62,17 @@ def make_handler(files):
             if entry is None:
                 self.send_error(404)
                 return
-            kind, raw, packed = entry
+            kind, raw, packed, tag = entry
             gzip_ok = "gzip" in self.headers.get("Accept-Encoding", "")
+            if gzip_ok:
+                tag = tag[:-1] + '-gzip"'
+            # Every start asks again (no-cache); an unchanged file costs a 304 and no body.
+            if tag in [value.strip() for value in self.headers.get("If-None-Match", "").split(",")]:
+                self.send_response(304)
+                self.send_header("ETag", tag)
+                self.send_header("Cache-Control", "no-cache")
+                self.end_headers()
+                return
             body = packed if gzip_ok else raw
             self.send_response(200)
             self.send_header("Content-Type", kind)
@@ -66,6 +80,8 @@ def make_handler(files):
             if gzip_ok:
                 self.send_header("Content-Encoding", "gzip")
             self.send_header("Cache-Control", "no-cache")
+            self.send_header("ETag", tag)
+            self.send_header("Vary", "Accept-Encoding")
             self.send_header("X-Content-Type-Options", "nosniff")
             self.end_headers()
             if with_body:

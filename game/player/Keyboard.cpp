@@ -12,18 +12,23 @@ void Keyboard::Describe(engine::TypeBuilder<Keyboard>& type) { type.Name("Keyboa
 
 const engine::Input* Keyboard::input() const { return world().Find<engine::Input>(); }
 
-Vec3 Keyboard::GetDirection() const {
-  const engine::Input* keys = input();
-  if (!keys) return Vec3(0.0f);
-  auto held = [keys](Key a, Key b) { return keys->IsKeyHeld(a) || keys->IsKeyHeld(b); };
+Vec3 SteeringKeysDirection(const engine::Input& keys) {
+  auto held = [&keys](Key a, Key b) { return keys.IsKeyHeld(a) || keys.IsKeyHeld(b); };
   Vec3 direction(0.0f);
   if (held(Key::W, Key::Up)) direction += Vec3(0.0f, 0.0f, 1.0f);
   if (held(Key::S, Key::Down)) direction += Vec3(0.0f, 0.0f, -1.0f);
   if (held(Key::A, Key::Left)) direction += Vec3(-1.0f, 0.0f, 0.0f);
   else if (held(Key::D, Key::Right)) direction += Vec3(1.0f, 0.0f, 0.0f);
-  const bool anySteeringKey = held(Key::W, Key::Up) || held(Key::S, Key::Down) || held(Key::A, Key::Left) ||
-                              held(Key::D, Key::Right);
-  if (anySteeringKey) return direction;
+  return direction;
+}
+
+Vec3 Keyboard::GetDirection() const {
+  const engine::Input* keys = input();
+  if (!keys) return Vec3(0.0f);
+  const bool anySteeringKey = keys->IsKeyHeld(Key::W) || keys->IsKeyHeld(Key::Up) || keys->IsKeyHeld(Key::S) ||
+                              keys->IsKeyHeld(Key::Down) || keys->IsKeyHeld(Key::A) || keys->IsKeyHeld(Key::Left) ||
+                              keys->IsKeyHeld(Key::D) || keys->IsKeyHeld(Key::Right);
+  if (anySteeringKey) return SteeringKeysDirection(*keys);
   // The stick only stands in when the keyboard is idle, so the key rules above stay exact.
   const engine::Vec2 stick = keys->gamepadStick();
   return engine::Normalized(Vec3(stick.x, 0.0f, stick.y));

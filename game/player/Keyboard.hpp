@@ -11,6 +11,9 @@ class Input;
 
 namespace game {
 
+// The steering keys' direction by the keyboard's rules below; zero while none is held.
+engine::Vec3 SteeringKeysDirection(const engine::Input& input);
+
 class Keyboard : public engine::Component, public IInputController {
  public:
   // IInputController

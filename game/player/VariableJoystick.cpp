@@ -2,6 +2,7 @@
 
 #include "engine/core/World.hpp"
 #include "engine/input/Input.hpp"
+#include "game/player/Keyboard.hpp"
 
 namespace game {
 
@@ -13,8 +14,11 @@ void VariableJoystick::Describe(engine::TypeBuilder<VariableJoystick>& type) {
 engine::Vec3 VariableJoystick::GetDirection() const {
   const engine::Vec3 onScreen = engine::Normalized(engine::Vec3(Horizontal(), 0.0f, Vertical()));
   if (onScreen != engine::Vec3(0.0f)) return onScreen;
-  // A game controller's left stick steers as the on-screen stick does while that one rests.
   const engine::Input* input = world().Find<engine::Input>();
+  // A desktop browser runs the phone build: its steering keys stand in while the stick rests.
+  const engine::Vec3 keys = input ? SteeringKeysDirection(*input) : engine::Vec3(0.0f);
+  if (keys != engine::Vec3(0.0f)) return engine::Normalized(keys);
+  // A game controller's left stick steers as the on-screen stick does while that one rests.
   const engine::Vec2 stick = input ? input->gamepadStick() : engine::Vec2(0.0f);
   return engine::Normalized(engine::Vec3(stick.x, 0.0f, stick.y));
 }

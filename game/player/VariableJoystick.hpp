@@ -15,7 +15,8 @@ class VariableJoystick : public engine::Joystick, public IInputController {
  public:
   // IInputController
   // (horizontal, 0, vertical) scaled to length 1; zero at rest or inside the dead zone. While the
-  // on-screen stick rests, a game controller's left stick steers the same way.
+  // on-screen stick rests, the steering keys (as the keyboard reads them) and then a game
+  // controller's left stick steer the same way.
   engine::Vec3 GetDirection() const override;
   EControllerType Type() const override { return EControllerType::Joystick; }
   // A finger is down and the first touch began this frame.

@@ -41,5 +41,7 @@ std::span<const SpriteRecipe> AllSprites();
 Canvas DrawIcon256();
 Canvas DrawIcon64();
 std::span<const SpriteRecipe> AllIcons();
+// The web page's icons: the desktop icon at the sizes a manifest names, and full-bleed ones to mask.
+std::span<const SpriteRecipe> AllWebIcons();
 
 }  // namespace spritegen

@@ -20,10 +20,11 @@ export function chromiumPath() {
   return null;
 }
 
-// Starts web/serve.py on a free loopback port; resolves to { url, stop }.
-export async function startServer() {
+// Starts web/serve.py on a loopback port (a free one unless given) for the built page or another
+// folder; resolves to { url, port, stop }.
+export async function startServer({ folder = buildFolder, port: wanted = 0 } = {}) {
   const portFile = path.join(fs.mkdtempSync(path.join(os.tmpdir(), "jy-web-")), "port");
-  const server = spawn("python3", [path.resolve(here, "../serve.py"), buildFolder, "--port", "0", "--port-file", portFile], {
+  const server = spawn("python3", [path.resolve(here, "../serve.py"), folder, "--port", String(wanted), "--port-file", portFile], {
     stdio: ["ignore", "ignore", "inherit"],
     env: { ...process.env, JY_SERVE_QUIET: "1" },
   });
@@ -33,7 +34,15 @@ export async function startServer() {
     await new Promise((resolve) => setTimeout(resolve, 100));
   }
   const port = Number(fs.readFileSync(portFile, "utf8"));
-  return { url: `http://127.0.0.1:${port}`, stop: () => server.kill() };
+  const stopped = new Promise((resolve) => server.once("exit", resolve));
+  return {
+    url: `http://127.0.0.1:${port}`,
+    port,
+    stop: () => {
+      server.kill();
+      return stopped;
+    },
+  };
 }
 
 export async function launchBrowser() {

@@ -156,6 +156,37 @@ TEST_F(JoystickController, AGamepadStickSteersWhileTheOnScreenStickRests) {
   ExpectVec(joystick->GetDirection(), {0, 0, 1}, "a finger on the screen wins");
 }
 
+TEST_F(JoystickController, SteeringKeysSteerAtLengthOneWhileTheStickRestsAndAFingerWins) {
+  t.input->QueueKey(Key::W, true);
+  t.input->QueueKey(Key::D, true);
+  t.Frames(1);
+  const Vec3 diagonal = joystick->GetDirection();
+  EXPECT_NEAR(glm::length(diagonal), 1.0f, 1e-5f) << "keys set the direction, not the speed";
+  EXPECT_NEAR(diagonal.x, diagonal.z, 1e-5f);
+  EXPECT_GT(diagonal.x, 0.0f);
+  t.input->QueueKey(Key::W, false);
+  t.input->QueueKey(Key::D, false);
+  t.input->QueueKey(Key::Left, true);
+  t.Frames(1);
+  ExpectVec(joystick->GetDirection(), {-1, 0, 0}, "the arrows steer too");
+
+  t.input->QueueGamepadConnected(true);
+  t.input->QueueGamepadStick({0.0f, 0.8f});
+  t.Frames(1);
+  ExpectVec(joystick->GetDirection(), {-1, 0, 0}, "a held key wins over a game controller's stick");
+
+  t.input->QueueTouch(0, engine::TouchPhase::Began, start);
+  t.Frames(1);
+  t.input->QueueTouch(0, engine::TouchPhase::Moved, start + engine::Vec2(0.0f, -60.0f));
+  t.Frames(1);
+  ExpectVec(joystick->GetDirection(), {0, 0, -1}, "a finger on the screen wins over the keys");
+
+  t.input->QueueTouch(0, engine::TouchPhase::Ended, start + engine::Vec2(0.0f, -60.0f));
+  t.input->QueueKey(Key::Left, false);
+  t.Frames(2);
+  ExpectVec(joystick->GetDirection(), {0, 0, 1}, "no key, no finger: the game controller's stick");
+}
+
 TEST_F(JoystickController, ClickIsTrueWhileTheFirstTouchBeganThisFrame) {
   EXPECT_FALSE(joystick->IsClickButtonPressed()) << "no finger";
   t.input->QueueTouch(3, engine::TouchPhase::Began, start);
