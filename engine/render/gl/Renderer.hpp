@@ -60,6 +60,8 @@ class Renderer {
   Renderer();
   bool Init(const RendererSettings& settings, std::string& error);
   bool BeginFrame(glm::ivec2 size);
+  void EndFrame();
+  bool BindFrameTarget();
   void DrawSky(const DrawList& list);
   void DrawGroups(const DrawList& list, bool transparent);
   void DrawShadows(const DrawList& list);
@@ -69,7 +71,10 @@ class Renderer {
   RendererSettings settings_;
   std::unique_ptr<ShaderProgram> sky_, lit_, shadow_, shadowApply_, particle_;
   std::unique_ptr<GpuMeshCache> meshes_;
+  // Only made when the frame cannot go straight to the window (multisampling, or a window
+  // without depth or alpha).
   std::unique_ptr<FrameTarget> frame_;
+  bool drawsToWindow_ = false;
   unsigned int emptyVertexArray_ = 0;
   unsigned int instanceBuffer_ = 0;
   unsigned int shadowBuffer_ = 0, shadowTexture_ = 0;
