@@ -11,6 +11,7 @@
 #include "engine/ui/WorldLabel.hpp"
 #include "engine/ui/draw/DeveloperInspector.hpp"
 #include "engine/ui/draw/FontAtlasTexture.hpp"
+#include "engine/ui/draw/OutlinePass.hpp"
 #include "engine/ui/draw/OverlayFonts.hpp"
 #include "engine/ui/draw/OverlayPainter.hpp"
 #include "engine/ui/draw/SpriteTextures.hpp"
@@ -27,13 +28,15 @@ struct OverlayRenderer::State {
   bool rendererReady = false;
   std::unique_ptr<FontAtlasTexture> fontTexture = std::make_unique<FontAtlasTexture>();
   std::unique_ptr<SpriteTextures> textures = std::make_unique<SpriteTextures>();
-  OverlayPainter painter{*fonts, *textures};
+  std::unique_ptr<OutlinePass> outline = std::make_unique<OutlinePass>();
+  OverlayPainter painter{*fonts, *textures, outline.get()};
   DeveloperInspector inspector;
 
   ~State() {
     if (!context) return;
     ImGui::SetCurrentContext(context);
     textures.reset();
+    outline.reset();
     fontTexture.reset();
     if (rendererReady) ImGui_ImplOpenGL3_Shutdown();
     if (platformReady) ImGui_ImplSDL2_Shutdown();
@@ -159,6 +162,7 @@ void OverlayRenderer::Draw(World& world, Vec2 screenSize, const ScreenProjection
     CollectFromScene(world, canvases, labels);
   }
   OverlayPainter& painter = state_->painter;
+  state_->outline->NewFrame();
   painter.Begin(*ImGui::GetBackgroundDrawList(), screenSize,
                 Vec2(io.DisplayFramebufferScale.x, io.DisplayFramebufferScale.y), ui);
   painter.PaintLabels(labels, projection);
