@@ -127,13 +127,9 @@ bool Renderer::Init(const RendererSettings& settings, std::string& error) {
   GLint maxSamples = 0;
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
   settings_.samples = std::clamp(settings_.samples, 0, static_cast<int>(maxSamples));
-  using namespace shaders;
-  sky_ = ShaderProgram::Build("sky", kSkyVertex, kSkyFragment, error);
-  if (sky_) lit_ = ShaderProgram::Build("lit", kLitVertex, kLitFragment, error);
-  if (lit_) shadow_ = ShaderProgram::Build("shadow", kShadowVertex, kShadowFragment, error);
-  if (shadow_) shadowApply_ = ShaderProgram::Build("shadow apply", kShadowVertex, kShadowApplyFragment, error);
-  if (shadowApply_) particle_ = ShaderProgram::Build("particle", kParticleVertex, kParticleFragment, error);
-  if (!particle_) return false;
+  // The sky is all a first frame needs; the scene's programs come with BuildScenePrograms.
+  sky_ = ShaderProgram::Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error);
+  if (!sky_) return false;
   meshes_ = std::make_unique<GpuMeshCache>();
   drawsToWindow_ = settings_.samples == 0 && WindowHasDepthAndAlpha();
   glGenVertexArrays(1, &emptyVertexArray_);
@@ -145,6 +141,29 @@ bool Renderer::Init(const RendererSettings& settings, std::string& error) {
     return false;
   }
   return true;
+}
+
+bool Renderer::BuildScenePrograms(std::string& error) {
+  if (particle_) return true;
+  using namespace shaders;
+  lit_ = ShaderProgram::Build("lit", kLitVertex, kLitFragment, error);
+  if (lit_) shadow_ = ShaderProgram::Build("shadow", kShadowVertex, kShadowFragment, error);
+  if (shadow_) shadowApply_ = ShaderProgram::Build("shadow apply", kShadowVertex, kShadowApplyFragment, error);
+  if (shadowApply_) particle_ = ShaderProgram::Build("particle", kParticleVertex, kParticleFragment, error);
+  if (particle_) return true;
+  lit_.reset();
+  shadow_.reset();
+  shadowApply_.reset();
+  return false;
+}
+
+bool Renderer::HasScenePrograms() {
+  if (particle_) return true;
+  std::string error;
+  if (BuildScenePrograms(error)) return true;
+  if (!programFailureReported_) LogError("the scene cannot be drawn: " + error);
+  programFailureReported_ = true;
+  return false;
 }
 
 // ---- Frame ----------------------------------------------------------------------------------
@@ -212,6 +231,11 @@ void Renderer::Draw(const DrawList& list, glm::ivec2 drawableSize) {
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
   glClearDepth(1.0);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  const bool hasScene = !list.groups().empty() || !list.shadows().empty() || !list.particles().empty();
+  if (hasScene && !HasScenePrograms()) {
+    EndFrame();
+    return;
+  }
   UploadInstances(list);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
@@ -274,6 +298,7 @@ void Renderer::UploadInstances(const DrawList& list) {
 }
 
 void Renderer::DrawGroups(const DrawList& list, bool transparent) {
+  if (list.groups().empty()) return;
   const DrawView& view = list.view();
   const DrawLight& light = list.light();
   lit_->Use();

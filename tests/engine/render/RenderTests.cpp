@@ -211,6 +211,23 @@ TEST_F(RenderTest, AMultisampledFrameIsResolvedIntoTheWindow) {
   EXPECT_NEAR(grass[1], 201, 3) << Describe(grass);
 }
 
+// A host builds the scene's programs after its first frame; built ahead or on the first scene
+// drawn, the scene looks the same.
+TEST_F(RenderTest, TheSceneProgramsBuiltAheadDrawTheSameFrame) {
+  Camera& camera = AddCamera({0, 5, -8}, {0, 0.5f, 0});
+  const Vec3 box(1.5f, 0.5f, 1.0f);
+  AddRenderer("Box", Color(0.9f, 0.1f, 0.1f, 1.0f), true, box);
+  const Pixel lazily = PixelAt(RenderFrame(), camera.WorldToScreenPoint(box));
+  std::string error;
+  renderer = Renderer::Create({}, error);
+  ASSERT_TRUE(renderer) << error;
+  ASSERT_TRUE(renderer->BuildScenePrograms(error)) << error;
+  EXPECT_TRUE(renderer->BuildScenePrograms(error)) << "a second call finds them built";
+  const Pixel ahead = PixelAt(RenderFrame(), camera.WorldToScreenPoint(box));
+  EXPECT_NEAR(lazily[0], 230, 3) << Describe(lazily);
+  EXPECT_EQ(Describe(ahead), Describe(lazily));
+}
+
 TEST_F(RenderTest, AFloatingCasterLeavesASoftDarkerPatchOnTheGround) {
   Camera& camera = AddCamera({0, 6, -8}, {0, 0, 0});
   AddSun();
