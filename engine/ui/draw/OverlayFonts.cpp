@@ -60,6 +60,8 @@ void OverlayFonts::Bake(const std::filesystem::path& boldFile, const std::filesy
   }
   // Room around each glyph for the outline pass to reach into.
   atlas_->TexGlyphPadding = OutlinePass::kGlyphPadding;
+  // Only as tall as the glyphs need: rounding up to a power of two nearly doubles it.
+  atlas_->Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
   atlas_->Build();
 }
 
