@@ -1,6 +1,9 @@
 #include "engine/ui/draw/OverlayRenderer.hpp"
 
 #include <SDL.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
@@ -122,6 +125,11 @@ std::unique_ptr<OverlayRenderer> OverlayRenderer::Create(void* sdlWindow, void* 
     return nullptr;
   }
   state->fonts->ReleaseFiles();
+#ifdef __GLIBC__
+  // The bake's scratch and the atlas's pixels were the start-up's largest blocks: hand their
+  // pages back rather than keep them for the rest of the run.
+  malloc_trim(0);
+#endif
   FontAtlasTexture::CreateBackendObjects();
   return std::unique_ptr<OverlayRenderer>(new OverlayRenderer(std::move(state)));
 }
