@@ -68,6 +68,11 @@ class SdlWindowHost : public WindowHost, public engine::FrameCapture {
     WritePendingCaptures();
     window_->Swap();
     ++framesShown_;
+    // What the first frame did not need is built once it is on screen.
+    if (framesShown_ == 1) {
+      std::string error;
+      if (!renderer_->BuildScenePrograms(error)) engine::LogError("the scene cannot be drawn: " + error);
+    }
     frameMs_.push_back(std::chrono::duration<double, std::milli>(sinceLastFrame).count());
     stepMs_.push_back(std::chrono::duration<double, std::milli>(drawStart - stepStart).count());
     drawMs_.push_back(std::chrono::duration<double, std::milli>(drawEnd - drawStart).count());

@@ -41,7 +41,7 @@ out vec4 fragColor;
 void main() {
   vec3 direction = normalize(vFar.xyz - uCameraPosition * vFar.w);
   float up = smoothstep(-0.02, 0.55, direction.y);
-  fragColor = vec4(mix(uHorizon, uZenith, up), 0.0);
+  fragColor = vec4(mix(uHorizon, uZenith, up), 1.0);
 }
 )";
 
@@ -70,7 +70,7 @@ void main() {
 // Faceted shading: the normal is the triangle's plane (from screen derivatives), turned to the
 // viewer, so any scaling is right and shared corners need no normal of their own. One sun, an
 // ambient lifted by a sky-and-ground hemisphere, distance fog into the horizon. Opaque surfaces
-// write alpha 0: the shadow pass gathers its darkness there.
+// write alpha 1, the light the shadow pass takes away from there.
 inline constexpr const char* kLitFragment = R"(in vec3 vWorld;
 in vec4 vColor;
 in vec4 vEmission;
@@ -96,12 +96,12 @@ void main() {
   }
   float fog = smoothstep(uFogRange.x, uFogRange.y, distance(vWorld, uCameraPosition));
   color = mix(color, uFogColor, fog);
-  fragColor = vec4(color, uOpaque > 0.5 ? 0.0 : vColor.a);
+  fragColor = vec4(color, uOpaque > 0.5 ? 1.0 : vColor.a);
 }
 )";
 
-// Blob shadows: flat discs on the ground; only their darkness goes into the alpha channel, the
-// darkest wins where they overlap. Discs come from a buffer texture (two texels each) and are
+// Blob shadows: flat discs on the ground; only the light they leave goes into the alpha channel,
+// the darkest wins where they overlap. Discs come from a buffer texture (two texels each) and are
 // drawn as one plain draw of six corners per disc: software GL pays per instance, not per vertex.
 inline constexpr const char* kShadowVertex = R"(uniform TexelRecords uDiscs;
 uniform mat4 uViewProjection;
@@ -126,15 +126,16 @@ out vec4 fragColor;
 void main() {
   float d = length(vCorner);
   float darkness = vStrength * (1.0 - smoothstep(0.4, 1.0, d));
-  fragColor = vec4(0.0, 0.0, 0.0, darkness);
+  fragColor = vec4(0.0, 0.0, 0.0, 1.0 - darkness);
 }
 )";
 
 // The same discs again darken the frame by the gathered alpha towards a cool shadow colour and
-// zero it, so where discs overlap the second one finds nothing left to apply.
+// put alpha back to 1, so where discs overlap the second one finds nothing left to apply and the
+// window is opaque again for whatever composites it.
 inline constexpr const char* kShadowApplyFragment = R"(uniform vec3 uShadowColor;
 out vec4 fragColor;
-void main() { fragColor = vec4(uShadowColor, 0.0); }
+void main() { fragColor = vec4(uShadowColor, 1.0); }
 )";
 
 // Particles: camera-facing round discs, a little darker at the rim; fed like the shadows.
@@ -164,22 +165,6 @@ void main() {
   float alpha = vColor.a * (1.0 - smoothstep(0.75, 1.0, d));
   if (alpha < 0.01) discard;
   fragColor = vec4(vColor.rgb * mix(1.0, 0.82, d * d), alpha);
-}
-)";
-
-// Presenting the finished frame: one triangle over the window, each pixel fetched as it is. A
-// software rasteriser builds this program's code once and keeps it in its shader cache, where
-// its own blit path is built anew at every start.
-inline constexpr const char* kPresentVertex = R"(void main() {
-  vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-  gl_Position = vec4(corner, 0.0, 1.0);
-}
-)";
-
-inline constexpr const char* kPresentFragment = R"(uniform sampler2D uFrame;
-out vec4 fragColor;
-void main() {
-  fragColor = texelFetch(uFrame, ivec2(gl_FragCoord.xy), 0);
 }
 )";
 

@@ -28,6 +28,23 @@ constexpr float kFogStart = 0.55f;  // of the far clip distance
 
 Vec3 HorizonOf(const Color& sky) { return glm::mix(Vec3(sky), Vec3(1.0f), 0.5f); }
 
+// The frame can be drawn straight into the window's back buffer when that has a depth buffer and
+// an alpha channel for the shadow pass.
+bool WindowHasDepthAndAlpha() {
+#ifdef __EMSCRIPTEN__
+  constexpr GLenum kColor = GL_BACK;
+#else
+  constexpr GLenum kColor = GL_BACK_LEFT;
+#endif
+  GLint alpha = 0, depth = 0;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, kColor, GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE, &alpha);
+  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depth);
+  // A window without one of them answers with an error on some drivers; it counts as missing.
+  const bool answered = glGetError() == GL_NO_ERROR;
+  return answered && alpha >= 8 && depth >= 16;
+}
+
 #ifdef __EMSCRIPTEN__
 // WebGL2 has no buffer textures: the records are rows of a 2D float texture (kRecordRowTexels
 // wide), re-specified each frame; the buffer stays unused.
@@ -110,16 +127,11 @@ bool Renderer::Init(const RendererSettings& settings, std::string& error) {
   GLint maxSamples = 0;
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
   settings_.samples = std::clamp(settings_.samples, 0, static_cast<int>(maxSamples));
-  using namespace shaders;
-  sky_ = ShaderProgram::Build("sky", kSkyVertex, kSkyFragment, error);
-  if (sky_) lit_ = ShaderProgram::Build("lit", kLitVertex, kLitFragment, error);
-  if (lit_) shadow_ = ShaderProgram::Build("shadow", kShadowVertex, kShadowFragment, error);
-  if (shadow_) shadowApply_ = ShaderProgram::Build("shadow apply", kShadowVertex, kShadowApplyFragment, error);
-  if (shadowApply_) particle_ = ShaderProgram::Build("particle", kParticleVertex, kParticleFragment, error);
-  if (!particle_) return false;
+  // The sky is all a first frame needs; the scene's programs come with BuildScenePrograms.
+  sky_ = ShaderProgram::Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error);
+  if (!sky_) return false;
   meshes_ = std::make_unique<GpuMeshCache>();
-  frame_ = FrameTarget::Create(error);
-  if (!frame_) return false;
+  drawsToWindow_ = settings_.samples == 0 && WindowHasDepthAndAlpha();
   glGenVertexArrays(1, &emptyVertexArray_);
   glGenBuffers(1, &instanceBuffer_);
   MakeTexelBuffer(shadowBuffer_, shadowTexture_);
@@ -129,6 +141,29 @@ bool Renderer::Init(const RendererSettings& settings, std::string& error) {
     return false;
   }
   return true;
+}
+
+bool Renderer::BuildScenePrograms(std::string& error) {
+  if (particle_) return true;
+  using namespace shaders;
+  lit_ = ShaderProgram::Build("lit", kLitVertex, kLitFragment, error);
+  if (lit_) shadow_ = ShaderProgram::Build("shadow", kShadowVertex, kShadowFragment, error);
+  if (shadow_) shadowApply_ = ShaderProgram::Build("shadow apply", kShadowVertex, kShadowApplyFragment, error);
+  if (shadowApply_) particle_ = ShaderProgram::Build("particle", kParticleVertex, kParticleFragment, error);
+  if (particle_) return true;
+  lit_.reset();
+  shadow_.reset();
+  shadowApply_.reset();
+  return false;
+}
+
+bool Renderer::HasScenePrograms() {
+  if (particle_) return true;
+  std::string error;
+  if (BuildScenePrograms(error)) return true;
+  if (!programFailureReported_) LogError("the scene cannot be drawn: " + error);
+  programFailureReported_ = true;
+  return false;
 }
 
 // ---- Frame ----------------------------------------------------------------------------------
@@ -148,6 +183,27 @@ void Renderer::Render(World& world, glm::ivec2 drawableSize) {
 bool Renderer::BeginFrame(glm::ivec2 size) {
   stats_ = {};
   lastSize_ = glm::max(size, glm::ivec2(1));
+  if (drawsToWindow_) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  } else if (!BindFrameTarget()) {
+    return false;
+  }
+  glViewport(0, 0, lastSize_.x, lastSize_.y);
+  glDisable(GL_BLEND);
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_TRUE);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  return true;
+}
+
+void Renderer::EndFrame() {
+  if (!drawsToWindow_) frame_->PresentToWindow();
+}
+
+bool Renderer::BindFrameTarget() {
+  if (!frame_) frame_ = std::make_unique<FrameTarget>();
   if (!frame_->Bind(lastSize_, settings_.samples)) {
     if (settings_.samples == 0 || !frame_->Bind(lastSize_, 0)) {
       if (!frameFailureReported_) {
@@ -160,13 +216,6 @@ bool Renderer::BeginFrame(glm::ivec2 size) {
     LogWarning("multisampling is not available at this size; drawing without it");
     settings_.samples = 0;
   }
-  glViewport(0, 0, lastSize_.x, lastSize_.y);
-  glDisable(GL_BLEND);
-  glDisable(GL_SCISSOR_TEST);
-  glDisable(GL_CULL_FACE);
-  glDisable(GL_DEPTH_TEST);
-  glDepthMask(GL_TRUE);
-  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   return true;
 }
 
@@ -174,14 +223,19 @@ void Renderer::DrawEmpty(const Color& sky, glm::ivec2 drawableSize) {
   if (!BeginFrame(drawableSize)) return;
   glClearColor(sky.r, sky.g, sky.b, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  frame_->PresentToWindow();
+  EndFrame();
 }
 
 void Renderer::Draw(const DrawList& list, glm::ivec2 drawableSize) {
   if (!BeginFrame(drawableSize)) return;
-  glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
   glClearDepth(1.0);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  const bool hasScene = !list.groups().empty() || !list.shadows().empty() || !list.particles().empty();
+  if (hasScene && !HasScenePrograms()) {
+    EndFrame();
+    return;
+  }
   UploadInstances(list);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
@@ -195,7 +249,7 @@ void Renderer::Draw(const DrawList& list, glm::ivec2 drawableSize) {
   DrawShadows(list);
   DrawGroups(list, true);
   DrawParticles(list);
-  frame_->PresentToWindow();
+  EndFrame();
   // Leave plain state for whatever draws next (the overlay).
   glBindVertexArray(0);
   glUseProgram(0);
@@ -244,6 +298,7 @@ void Renderer::UploadInstances(const DrawList& list) {
 }
 
 void Renderer::DrawGroups(const DrawList& list, bool transparent) {
+  if (list.groups().empty()) return;
   const DrawView& view = list.view();
   const DrawLight& light = list.light();
   lit_->Use();
@@ -274,7 +329,7 @@ void Renderer::DrawGroups(const DrawList& list, bool transparent) {
   }
 }
 
-// Discs gather their darkness in the alpha channel (the darkest wins), then the discs again
+// Discs gather the light they leave in the alpha channel (the darkest wins), then the discs again
 // darken the frame by it: overlapping casters never stack into a black patch, and only pixels
 // near a shadow are touched.
 void Renderer::DrawShadows(const DrawList& list) {
@@ -296,7 +351,7 @@ void Renderer::DrawShadows(const DrawList& list) {
   glPolygonOffset(-1.0f, -2.0f);
   glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
   glEnable(GL_BLEND);
-  glBlendEquation(GL_MAX);
+  glBlendEquation(GL_MIN);
   glBlendFunc(GL_ONE, GL_ONE);
   glBindVertexArray(emptyVertexArray_);
   glDrawArrays(GL_TRIANGLES, 0, corners);
@@ -305,7 +360,7 @@ void Renderer::DrawShadows(const DrawList& list) {
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glDisable(GL_DEPTH_TEST);
   glBlendEquation(GL_FUNC_ADD);
-  glBlendFuncSeparate(GL_DST_ALPHA, GL_ONE_MINUS_DST_ALPHA, GL_ZERO, GL_ZERO);
+  glBlendFuncSeparate(GL_ONE_MINUS_DST_ALPHA, GL_DST_ALPHA, GL_ONE, GL_ZERO);
   shadowApply_->Use();
   ShaderProgram::Set(shadowApply_->Uniform("uViewProjection"), list.view().viewProjection);
   ShaderProgram::Set(shadowApply_->Uniform("uShadowColor"), kShadowColor);

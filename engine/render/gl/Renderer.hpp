@@ -33,7 +33,7 @@ struct RenderStats {
 
 class Renderer {
  public:
-  // Null with the reason when the shaders or the frame cannot be made on this GL.
+  // Null with the reason when this GL cannot build the sky's program or the renderer's buffers.
   static std::unique_ptr<Renderer> Create(const RendererSettings& settings, std::string& error);
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
@@ -45,6 +45,12 @@ class Renderer {
   void Render(World& world, glm::ivec2 drawableSize);
   void Draw(const DrawList& list, glm::ivec2 drawableSize);
   void DrawEmpty(const Color& sky, glm::ivec2 drawableSize);
+
+  // Start-up
+  // Builds the programs that draw the scene itself (all but the sky). Drawing a scene builds
+  // them when they are still missing; a host calls this after its first frame is on screen, so
+  // that frame waits for none of them. False with the compiler's message.
+  bool BuildScenePrograms(std::string& error);
 
   // Reading back (call before the window's Swap)
   // What the back buffer holds now, rows bottom-up.
@@ -60,6 +66,9 @@ class Renderer {
   Renderer();
   bool Init(const RendererSettings& settings, std::string& error);
   bool BeginFrame(glm::ivec2 size);
+  void EndFrame();
+  bool BindFrameTarget();
+  bool HasScenePrograms();
   void DrawSky(const DrawList& list);
   void DrawGroups(const DrawList& list, bool transparent);
   void DrawShadows(const DrawList& list);
@@ -69,7 +78,10 @@ class Renderer {
   RendererSettings settings_;
   std::unique_ptr<ShaderProgram> sky_, lit_, shadow_, shadowApply_, particle_;
   std::unique_ptr<GpuMeshCache> meshes_;
+  // Only made when the frame cannot go straight to the window (multisampling, or a window
+  // without depth or alpha).
   std::unique_ptr<FrameTarget> frame_;
+  bool drawsToWindow_ = false;
   unsigned int emptyVertexArray_ = 0;
   unsigned int instanceBuffer_ = 0;
   unsigned int shadowBuffer_ = 0, shadowTexture_ = 0;
@@ -78,6 +90,7 @@ class Renderer {
   std::vector<std::size_t> groupOffsets_;
   glm::ivec2 lastSize_{0};
   bool frameFailureReported_ = false;
+  bool programFailureReported_ = false;
   DrawList list_;
   RenderStats stats_;
 };

@@ -43,11 +43,11 @@ void RequestCoreContext() {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
 #endif
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  // Depth lives in the off-screen frame; the window only receives its colour and the overlay.
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  // The renderer draws straight into the window: depth for the scene, alpha for the shadow pass
+  // (which leaves it opaque), no stencil.
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
-  // The frame is drawn off-screen; the window only shows it, so it needs no alpha.
-  SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
 }
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include <imgui.h>
 
 #include "engine/core/Log.hpp"
+#include "engine/ui/draw/OutlinePass.hpp"
 
 namespace engine {
 
@@ -57,6 +58,10 @@ void OverlayFonts::Bake(const std::filesystem::path& boldFile, const std::filesy
     // Faces already added stay in the atlas unused; text picks only the built-in one.
     bold_ = regular_ = {{builtIn->FontSize, builtIn}};
   }
+  // Room around each glyph for the outline pass to reach into.
+  atlas_->TexGlyphPadding = OutlinePass::kGlyphPadding;
+  // Only as tall as the glyphs need: rounding up to a power of two nearly doubles it.
+  atlas_->Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
   atlas_->Build();
 }
 

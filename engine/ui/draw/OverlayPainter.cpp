@@ -12,6 +12,7 @@
 #include "engine/ui/Panel.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/UiSystem.hpp"
+#include "engine/ui/draw/OutlinePass.hpp"
 #include "engine/ui/draw/OverlayFonts.hpp"
 #include "engine/ui/draw/SpriteTextures.hpp"
 
@@ -213,6 +214,10 @@ void OverlayPainter::PaintText(const std::string& given, const UiRect& rect, con
   const ImU32 effectColor = ToImColor(style.effectColor);
   if (style.effect == TextEffect::Shadow) {
     PaintTextLines(text, font, size, topLeft, width, fractions.x, effectColor, ImVec2(d, d));
+  } else if (style.effect == TextEffect::Outline && outline_ && outline_->Begin(*list_, *font, size, style.effectPixels, d)) {
+    const int firstVertex = list_->VtxBuffer.Size;
+    PaintTextLines(text, font, size, topLeft, width, fractions.x, effectColor, ImVec2(0.0f, 0.0f));
+    outline_->End(*list_, firstVertex, d);
   } else if (style.effect == TextEffect::Outline) {
     for (ImVec2 offset : {ImVec2(-d, 0), ImVec2(d, 0), ImVec2(0, -d), ImVec2(0, d), ImVec2(-d, -d), ImVec2(d, -d),
                           ImVec2(-d, d), ImVec2(d, d)}) {

@@ -19,6 +19,7 @@ class Canvas;
 class Image;
 class InputField;
 class Object;
+class OutlinePass;
 class OverlayFonts;
 class Panel;
 class Sprite;
@@ -27,7 +28,9 @@ class UiSystem;
 
 class OverlayPainter {
  public:
-  OverlayPainter(OverlayFonts& fonts, SpriteTextures& textures) : fonts_(fonts), textures_(textures) {}
+  // Without an outline pass, outlined text is drawn as eight offset copies under the text.
+  OverlayPainter(OverlayFonts& fonts, SpriteTextures& textures, OutlinePass* outline = nullptr)
+      : fonts_(fonts), textures_(textures), outline_(outline) {}
 
   // Painting
   void Begin(ImDrawList& list, Vec2 screenSize, Vec2 framebufferScale, const UiSystem* ui);
@@ -68,6 +71,7 @@ class OverlayPainter {
 
   OverlayFonts& fonts_;
   SpriteTextures& textures_;
+  OutlinePass* outline_ = nullptr;
   ImDrawList* list_ = nullptr;
   Vec2 screenSize_{1.0f};
   Vec2 framebufferScale_{1.0f};

@@ -1,6 +1,9 @@
 #include "engine/ui/draw/OverlayRenderer.hpp"
 
 #include <SDL.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
@@ -11,6 +14,7 @@
 #include "engine/ui/WorldLabel.hpp"
 #include "engine/ui/draw/DeveloperInspector.hpp"
 #include "engine/ui/draw/FontAtlasTexture.hpp"
+#include "engine/ui/draw/OutlinePass.hpp"
 #include "engine/ui/draw/OverlayFonts.hpp"
 #include "engine/ui/draw/OverlayPainter.hpp"
 #include "engine/ui/draw/SpriteTextures.hpp"
@@ -27,13 +31,15 @@ struct OverlayRenderer::State {
   bool rendererReady = false;
   std::unique_ptr<FontAtlasTexture> fontTexture = std::make_unique<FontAtlasTexture>();
   std::unique_ptr<SpriteTextures> textures = std::make_unique<SpriteTextures>();
-  OverlayPainter painter{*fonts, *textures};
+  std::unique_ptr<OutlinePass> outline = std::make_unique<OutlinePass>();
+  OverlayPainter painter{*fonts, *textures, outline.get()};
   DeveloperInspector inspector;
 
   ~State() {
     if (!context) return;
     ImGui::SetCurrentContext(context);
     textures.reset();
+    outline.reset();
     fontTexture.reset();
     if (rendererReady) ImGui_ImplOpenGL3_Shutdown();
     if (platformReady) ImGui_ImplSDL2_Shutdown();
@@ -119,6 +125,11 @@ std::unique_ptr<OverlayRenderer> OverlayRenderer::Create(void* sdlWindow, void* 
     return nullptr;
   }
   state->fonts->ReleaseFiles();
+#ifdef __GLIBC__
+  // The bake's scratch and the atlas's pixels were the start-up's largest blocks: hand their
+  // pages back rather than keep them for the rest of the run.
+  malloc_trim(0);
+#endif
   FontAtlasTexture::CreateBackendObjects();
   return std::unique_ptr<OverlayRenderer>(new OverlayRenderer(std::move(state)));
 }
@@ -159,6 +170,7 @@ void OverlayRenderer::Draw(World& world, Vec2 screenSize, const ScreenProjection
     CollectFromScene(world, canvases, labels);
   }
   OverlayPainter& painter = state_->painter;
+  state_->outline->NewFrame();
   painter.Begin(*ImGui::GetBackgroundDrawList(), screenSize,
                 Vec2(io.DisplayFramebufferScale.x, io.DisplayFramebufferScale.y), ui);
   painter.PaintLabels(labels, projection);

@@ -1,4 +1,5 @@
 // Window tests: a real SDL window and GL 3.3 core renderer under Xvfb (llvmpipe).
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -163,6 +164,68 @@ TEST_F(RenderTest, WorldToScreenPointAgreesWithTheDrawnPixelWithinOnePixel) {
     EXPECT_NEAR(drawn->x, expected.x, 1.0f) << position.x << ", " << position.y << ", " << position.z;
     EXPECT_NEAR(drawn->y, expected.y, 1.0f) << position.x << ", " << position.y << ", " << position.z;
   }
+}
+
+// Without multisampling the scene is drawn in the window's own buffers: its depth buffer holds
+// the box, and the frame the window shows is opaque everywhere, under the shadow as well.
+TEST_F(RenderTest, TheFrameIsDrawnStraightIntoTheWindowAndLeftOpaque) {
+  Camera& camera = AddCamera({0, 6, -8}, {0, 0, 0});
+  AddSun();
+  AddRenderer("Plane", Color(0.8f, 0.8f, 0.8f, 1.0f), true, {0, 0, 0}, {20, 1, 20});
+  AddRenderer("Sphere", Color(1, 0.6f, 0.1f, 1), false, {0, 1.2f, 0});
+  renderer->Render(world, window->size());
+  ASSERT_EQ(renderer->drawList().shadows().size(), 1u);
+  const Vec3 under = camera.WorldToScreenPoint(renderer->drawList().shadows()[0].center);
+  const Vec3 sphere = camera.WorldToScreenPoint({0, 1.2f, 0});
+
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glReadBuffer(GL_BACK);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  std::vector<std::uint8_t> rgba(1280 * 720 * 4);
+  glReadPixels(0, 0, 1280, 720, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  auto alphaAt = [&](const Vec3& p) { return rgba[(static_cast<int>(p.y) * 1280 + static_cast<int>(p.x)) * 4 + 3]; };
+  EXPECT_EQ(alphaAt(under), 255) << "under the shadow";
+  EXPECT_EQ(alphaAt(sphere), 255) << "on the sphere";
+  EXPECT_EQ(alphaAt(Vec3(640, 715, 0)), 255) << "in the sky";
+  float depth = 1.0f;
+  glReadPixels(static_cast<int>(sphere.x), static_cast<int>(sphere.y), 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depth);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  EXPECT_LT(depth, 0.999f) << "the window's depth buffer holds the scene";
+  window->Swap();
+}
+
+// A multisampled frame is drawn off-screen and resolved into the window.
+TEST_F(RenderTest, AMultisampledFrameIsResolvedIntoTheWindow) {
+  std::string error;
+  renderer = Renderer::Create({4}, error);
+  ASSERT_TRUE(renderer) << error;
+  Camera& camera = AddCamera({0, 5, -8}, {0, 0.5f, 0});
+  AddRenderer("Plane", Color(0.49f, 0.79f, 0.31f, 1.0f), true, {0, 0, 0}, {20, 1, 20});
+  const Vec3 box(1.5f, 0.5f, 1.0f);
+  AddRenderer("Box", Color(0.9f, 0.1f, 0.1f, 1.0f), true, box);
+  const RgbaImage image = RenderFrame();
+  const Pixel red = PixelAt(image, camera.WorldToScreenPoint(box));
+  EXPECT_NEAR(red[0], 230, 3) << Describe(red);
+  EXPECT_NEAR(red[1], 26, 3) << Describe(red);
+  const Pixel grass = PixelAt(image, camera.WorldToScreenPoint({-3, 0, 4}));
+  EXPECT_NEAR(grass[1], 201, 3) << Describe(grass);
+}
+
+// A host builds the scene's programs after its first frame; built ahead or on the first scene
+// drawn, the scene looks the same.
+TEST_F(RenderTest, TheSceneProgramsBuiltAheadDrawTheSameFrame) {
+  Camera& camera = AddCamera({0, 5, -8}, {0, 0.5f, 0});
+  const Vec3 box(1.5f, 0.5f, 1.0f);
+  AddRenderer("Box", Color(0.9f, 0.1f, 0.1f, 1.0f), true, box);
+  const Pixel lazily = PixelAt(RenderFrame(), camera.WorldToScreenPoint(box));
+  std::string error;
+  renderer = Renderer::Create({}, error);
+  ASSERT_TRUE(renderer) << error;
+  ASSERT_TRUE(renderer->BuildScenePrograms(error)) << error;
+  EXPECT_TRUE(renderer->BuildScenePrograms(error)) << "a second call finds them built";
+  const Pixel ahead = PixelAt(RenderFrame(), camera.WorldToScreenPoint(box));
+  EXPECT_NEAR(lazily[0], 230, 3) << Describe(lazily);
+  EXPECT_EQ(Describe(ahead), Describe(lazily));
 }
 
 TEST_F(RenderTest, AFloatingCasterLeavesASoftDarkerPatchOnTheGround) {

@@ -172,6 +172,38 @@ TEST_F(OverlayRendererTest, DrawsPanelsTextImagesAndLabels) {
   ExpectColor(At(25, 25), {199, 0, 0}, "pressed panel");
 }
 
+// An outline rings the glyphs at its distance: just outside the white strokes it is blue, a few
+// pixels past its width the screen is untouched, and the strokes themselves stay white.
+TEST_F(OverlayRendererTest, OutlinedTextIsRingedAtTheOutlinesDistance) {
+  CreateRenderer(OverlayRenderer::kDefaultFontFolder);
+  Object& overlay = world.CreateObject("Overlay");
+  overlay.AddComponent<Canvas>().scaleMode = CanvasScaleMode::ConstantPixelSize;
+  Object& caption = test::MakeElement(world, "Caption", overlay, {20, 20}, {280, 200});
+  auto& text = caption.AddComponent<Text>();
+  text.text = "I";
+  text.fontSize = 80.0f;
+  text.effect = TextEffect::Outline;
+  text.effectColor = {0, 0, 1, 1};
+  text.effectDistance = 2.0f;
+  DrawFrame();
+  const int row = 120;
+  int firstWhite = -1;
+  for (int x = 0; x < kWidth && firstWhite < 0; ++x) {
+    if (At(x, row).r > 200 && At(x, row).g > 200) firstWhite = x;
+  }
+  ASSERT_GT(firstWhite, 10) << "the stroke on row " << row;
+  const Pixel ring = At(firstWhite - 2, row);
+  EXPECT_GT(ring.b, 150) << "the outline beside the stroke";
+  EXPECT_LT(ring.r, 80) << "the outline beside the stroke";
+  ExpectColor(At(firstWhite - 6, row), {0, 0, 0}, "past the outline");
+  ExpectColor(At(firstWhite + 2, row), {255, 255, 255}, "inside the stroke");
+  int blue = 0;
+  for (int y = 20; y < 220; ++y) {
+    for (int x = 20; x < 300; ++x) blue += At(x, y).b > 150 && At(x, y).r < 80;
+  }
+  EXPECT_GT(blue, 100) << "a ring round the whole glyph";
+}
+
 TEST_F(OverlayRendererTest, MissingFontsFallBackToTheBuiltInFontWithOneWarning) {
   test::LogCapture log;
   CreateRenderer(assets.path / "no-fonts-here");
