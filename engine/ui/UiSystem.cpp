@@ -1,5 +1,8 @@
 #include "engine/ui/UiSystem.hpp"
 
+#include "engine/ui/LabelShield.hpp"
+#include "engine/ui/UiGraphic.hpp"
+
 #include <algorithm>
 
 #include "engine/ui/Canvas.hpp"
@@ -198,6 +201,20 @@ std::vector<WorldLabel*> UiSystem::Labels() const {
     if (label && label->object().activeInHierarchy()) active.push_back(label.get());
   }
   return active;
+}
+
+std::vector<UiRect> UiSystem::LabelShieldRects() const {
+  std::vector<UiRect> rects;
+  for (const Canvas* canvas : Canvases()) {
+    for (const LabelShield* shield : canvas->object().GetComponentsInChildren<LabelShield>()) {
+      for (const UiGraphic* graphic : shield->object().GetComponentsInChildren<UiGraphic>()) {
+        if (!graphic->enabled) continue;
+        const UiRect rect = ScreenRectOf(graphic->object(), screenSize_);
+        if (rect.size.x > 0.0f && rect.size.y > 0.0f) rects.push_back(rect);
+      }
+    }
+  }
+  return rects;
 }
 
 void UiSystem::AddCanvas(Canvas& canvas) { AddUnique(canvases_, canvas); }

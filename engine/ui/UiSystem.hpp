@@ -12,6 +12,7 @@
 
 #include "engine/core/Handle.hpp"
 #include "engine/core/Math.hpp"
+#include "engine/ui/UiRect.hpp"
 #include "engine/core/World.hpp"
 #include "engine/ui/Button.hpp"
 
@@ -78,6 +79,9 @@ class UiSystem : public WorldSystem {
   // Active root canvases, lowest sortOrder first (the order they are drawn in).
   std::vector<Canvas*> Canvases() const;
   std::vector<WorldLabel*> Labels() const;
+  // Screen rectangles (pixels) of the shown graphics that world labels keep clear of: those at or
+  // under an active LabelShield.
+  std::vector<UiRect> LabelShieldRects() const;
 
   // Called by Canvas and WorldLabel
   void AddCanvas(Canvas& canvas);

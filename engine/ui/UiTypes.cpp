@@ -3,6 +3,7 @@
 #include "engine/core/Assets.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Canvas.hpp"
+#include "engine/ui/LabelShield.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/InputField.hpp"
 #include "engine/ui/Panel.hpp"
@@ -17,6 +18,7 @@ namespace engine {
 void RegisterUiTypes() {
   TypeRegistry& registry = TypeRegistry::Global();
   registry.Register<Canvas>();
+  registry.Register<LabelShield>();
   registry.Register<RectTransform>();
   registry.Register<Panel>();
   registry.Register<Text>();

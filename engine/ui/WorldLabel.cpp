@@ -68,6 +68,30 @@ WorldLabelPlacement WorldLabel::Place(const ScreenProjection& project, float pix
   return placement;
 }
 
+WorldLabelPlacement WorldLabel::KeepClearOf(WorldLabelPlacement placement, const std::vector<UiRect>& shields) {
+  // A small gap, so the plate does not touch what it gave way to.
+  constexpr float kGap = 4.0f;
+  if (!placement.visible) return placement;
+  // Moving only down ends: each pass puts the plate's top below one more shield.
+  for (std::size_t pass = 0; pass <= shields.size(); ++pass) {
+    Vec2 low = placement.corners[0], high = placement.corners[0];
+    for (Vec2 corner : placement.corners) {
+      low = glm::min(low, corner);
+      high = glm::max(high, corner);
+    }
+    float drop = 0.0f;
+    for (const UiRect& shield : shields) {
+      const bool overlaps = low.x < shield.max().x && shield.min().x < high.x && low.y < shield.max().y &&
+                            shield.min().y < high.y;
+      if (overlaps) drop = std::max(drop, high.y - (shield.min().y - kGap));
+    }
+    if (drop <= 0.0f) break;
+    for (Vec2& corner : placement.corners) corner.y -= drop;
+    placement.center.y -= drop;
+  }
+  return placement;
+}
+
 WorldLabelPlacement WorldLabel::PlaceAtWorldSize(const ScreenProjection& project) const {
   WorldLabelPlacement placement;
   if (!project) return placement;

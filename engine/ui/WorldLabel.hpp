@@ -6,6 +6,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Assets.hpp"
 #include "engine/core/Component.hpp"
@@ -42,6 +43,9 @@ class WorldLabel : public Component {
   // Placement
   // `pixelRatio` is screen pixels per logical pixel, what minTextHeight is measured in.
   WorldLabelPlacement Place(const ScreenProjection& project, float pixelRatio = 1.0f) const;
+  // The same placement moved down, as far as it takes, so that its plate lies under none of
+  // `shields` (screen rectangles, origin bottom-left).
+  static WorldLabelPlacement KeepClearOf(WorldLabelPlacement placement, const std::vector<UiRect>& shields);
   // Where the sprite and the text go, as fractions of the plate: with both, the sprite takes a
   // square on the left and the text the rest.
   UiRect SpriteArea() const;

@@ -273,11 +273,12 @@ void OverlayPainter::PaintTextLines(const std::string& text, ImFont* font, float
 
 // ---- World labels -------------------------------------------------------------------------
 
-void OverlayPainter::PaintLabels(const std::vector<WorldLabel*>& labels, const ScreenProjection& project) {
+void OverlayPainter::PaintLabels(const std::vector<WorldLabel*>& labels, const ScreenProjection& project,
+                                 const std::vector<UiRect>& shields) {
   if (!project) return;
   std::vector<std::pair<const WorldLabel*, WorldLabelPlacement>> placed;
   for (const WorldLabel* label : labels) {
-    WorldLabelPlacement placement = label->Place(project, framebufferScale_.y);
+    WorldLabelPlacement placement = WorldLabel::KeepClearOf(label->Place(project, framebufferScale_.y), shields);
     if (placement.visible) placed.emplace_back(label, placement);
   }
   std::stable_sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) { return a.second.depth > b.second.depth; });

@@ -36,7 +36,8 @@ class OverlayPainter {
   void Begin(ImDrawList& list, Vec2 screenSize, Vec2 framebufferScale, const UiSystem* ui);
   void PaintCanvas(const Canvas& canvas);
   // Farthest first, so nearer labels cover farther ones.
-  void PaintLabels(const std::vector<WorldLabel*>& labels, const ScreenProjection& project);
+  void PaintLabels(const std::vector<WorldLabel*>& labels, const ScreenProjection& project,
+                   const std::vector<UiRect>& shields = {});
 
   struct TextStyle {
     float pixels = 0.0f;

@@ -173,7 +173,7 @@ void OverlayRenderer::Draw(World& world, Vec2 screenSize, const ScreenProjection
   state_->outline->NewFrame();
   painter.Begin(*ImGui::GetBackgroundDrawList(), screenSize,
                 Vec2(io.DisplayFramebufferScale.x, io.DisplayFramebufferScale.y), ui);
-  painter.PaintLabels(labels, projection);
+  painter.PaintLabels(labels, projection, ui ? ui->LabelShieldRects() : std::vector<UiRect>{});
   for (const Canvas* canvas : canvases) painter.PaintCanvas(*canvas);
   state_->inspector.Draw(world);
 

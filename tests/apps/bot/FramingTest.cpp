@@ -139,6 +139,7 @@ struct Tally {
   std::map<int, int> atStart;   // level -> labels cut or under the HUD at its first frame
   std::map<int, int> nearFaults;  // level -> seconds with a near label (or the truck) cut or covered
   std::map<int, int> spotFaults;  // level -> labels (or the truck) cut or covered from a standing spot
+  std::map<int, int> underHud;    // level -> label sightings under the HUD, once a second anywhere
   std::vector<int> levels;
   float smallestText = 1e9f;
   std::string smallestTextWhere;
@@ -234,6 +235,19 @@ class FramingCheck {
       tally.faults.push_back("Level " + std::to_string(level) + " second " + std::to_string(second) + ": " + path + " " + wrong);
     }
     if (wrongThisSecond) ++tally.nearFaults[level];
+    // Wherever the walk takes the camera, no label on the screen lies under the HUD.
+    for (const engine::WorldLabel* label : services_.ui.Labels()) {
+      const auto at = engine::LabelScreenRect(*label, services_.ui, Projection(*camera));
+      if (!at.onScreen) continue;
+      for (const engine::UiRect& covering : hud) {
+        if (!Overlaps(at.rect, covering)) continue;
+        ++tally.underHud[level];
+        tally.faults.push_back("Level " + std::to_string(level) + " second " + std::to_string(second) + ": " +
+                               label->object().Path() + " under the HUD at " + Describe(at.rect) + " (HUD " +
+                               Describe(covering) + ")");
+        break;
+      }
+    }
   }
 
  private:
@@ -325,9 +339,10 @@ TEST_P(Framing, LabelsNearTheAvatarAreWhollyOnScreenAndClearOfTheHud) {
     auto count = [level](const std::map<int, int>& tallied) {
       return std::to_string(tallied.count(level) ? tallied.at(level) : 0);
     };
-    figures += " L" + std::to_string(level) + " " + count(tally.atStart) + "/" + count(tally.nearFaults) + "/" + count(tally.spotFaults);
+    figures += " L" + std::to_string(level) + " " + count(tally.atStart) + "/" + count(tally.nearFaults) + "/" +
+               count(tally.spotFaults) + "/" + count(tally.underHud);
   }
-  std::printf("%s: wrong at the start / seconds wrong near / from standing spots:%s; smallest text %.1f px (%s)\n", shape.name,
+  std::printf("%s: wrong at the start / seconds wrong near / from standing spots / under the HUD anywhere:%s; smallest text %.1f px (%s)\n", shape.name,
               figures.c_str(), tally.smallestText, tally.smallestTextWhere.c_str());
   std::string faults;
   for (std::size_t i = 0; i < tally.faults.size() && i < 12; ++i) faults += "\n" + tally.faults[i];

@@ -166,3 +166,49 @@ TEST_F(WorldLabelTest, TheUiListsActiveLabels) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// A plate 100 x 40 pixels whose top edge is at `top`, from x 500 to 600.
+WorldLabelPlacement PlateWithTopAt(float top) {
+  WorldLabelPlacement plate;
+  plate.visible = true;
+  plate.corners = {Vec2(500, top - 40), Vec2(600, top - 40), Vec2(600, top), Vec2(500, top)};
+  plate.center = Vec2(550, top - 20);
+  return plate;
+}
+
+struct ShieldCase {
+  const char* name;
+  float top;
+  std::vector<UiRect> shields;
+  float expectedTop;
+};
+
+TEST(WorldLabelShieldTest, APlateUnderTheHudMovesDownJustBelowItAndOnlyThen) {
+  const UiRect money{{480, 600}, {200, 80}};  // y 600..680
+  const UiRect readout{{520, 500}, {150, 80}};  // y 500..580, below the money
+  const UiRect aside{{700, 600}, {100, 80}};    // no horizontal overlap
+  const ShieldCase cases[] = {
+      {"clear of everything", 400, {money, readout, aside}, 400},
+      {"beside a shield", 650, {aside}, 650},
+      {"under one shield", 650, {money}, 596},
+      {"pushed below one into the next, then below that", 650, {money, readout}, 496},
+      {"touching only the bottom edge counts as clear", 600, {money}, 600},
+  };
+  for (const ShieldCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const WorldLabelPlacement moved = WorldLabel::KeepClearOf(PlateWithTopAt(c.top), c.shields);
+    EXPECT_FLOAT_EQ(moved.corners[2].y, c.expectedTop);
+    EXPECT_FLOAT_EQ(moved.corners[0].y, c.expectedTop - 40);
+    EXPECT_FLOAT_EQ(moved.center.y, c.expectedTop - 20);
+    EXPECT_FLOAT_EQ(moved.corners[0].x, 500) << "moved down only";
+  }
+  WorldLabelPlacement behind = PlateWithTopAt(650);
+  behind.visible = false;
+  EXPECT_FLOAT_EQ(WorldLabel::KeepClearOf(behind, {money}).corners[2].y, 650) << "a plate not drawn is left alone";
+}
+
+}  // namespace
+}  // namespace engine
