@@ -176,4 +176,16 @@ S& World::Get() const {
 // Shorthand for the running game's world.
 inline World& CurrentWorld() { return World::Current(); }
 
+// Every component of type T on an object active in the hierarchy, in hierarchy order, so the
+// same scene always gives the same list.
+template <class T>
+std::vector<T*> ComponentsInScene(const World& world) {
+  std::vector<T*> found;
+  for (const Object* root : world.roots()) {
+    std::vector<T*> below = root->GetComponentsInChildren<T>();
+    found.insert(found.end(), below.begin(), below.end());
+  }
+  return found;
+}
+
 }  // namespace engine

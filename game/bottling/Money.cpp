@@ -85,6 +85,15 @@ void Money::onDestroyed() {
   if (thrown_ && Profile::HasInstance()) Credit();
 }
 
+std::vector<const Money*> Money::BillsInScene(const engine::World& world) {
+  std::vector<const Money*> bills;
+  for (const engine::Object* root : world.roots()) {
+    if (root->IsDestroyed() || !root->activeInHierarchy()) continue;
+    if (const Money* bill = root->GetComponent<Money>()) bills.push_back(bill);
+  }
+  return bills;
+}
+
 void Money::FireAtPoint(const engine::Vec3& position) {
   thrown_ = true;
   if (!rigidbody) return;

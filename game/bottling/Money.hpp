@@ -4,6 +4,7 @@
 // complete every bill is drawn in, wherever it lies; a bill still out when the scene ends is
 // credited then, since its bottle was delivered.
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/Component.hpp"
 #include "engine/core/Math.hpp"
@@ -12,6 +13,7 @@
 namespace engine {
 class Collider;
 class Rigidbody;
+class World;
 }  // namespace engine
 
 namespace game {
@@ -41,6 +43,9 @@ class Money : public engine::Component {
   bool IsLyingOnGround() const { return thrown_ && settled_ && !canMoveTowardsPlayer; }
   // Thrown to the player and not yet credited: money the level has paid that is still on its way.
   bool IsOwed() const { return thrown_ && !credited_; }
+  // The bills of the running scene: thrown copies, which have no parent (the template rests
+  // inactive).
+  static std::vector<const Money*> BillsInScene(const engine::World& world);
 
   // Flight
   void FireAtPoint(const engine::Vec3& position);

@@ -1,10 +1,11 @@
 #pragma once
+// The scene's shared sound: the music source, the effects source and the clips other systems
+// play (button, bush hit, upgrade, and the cues that answer the player's actions). The mute
+// operations are for buttons placed in a scene; the player's music switch in the profile is
+// applied when the manager begins.
 #include <map>
 #include <string>
 
-// The scene's shared sound: the music source, the effects source and the clips other systems
-// play (button, bush hit, upgrade, and the cues that answer the player's actions). The mute operations are for buttons placed in a scene; the
-// player's music switch in the profile is applied when the manager begins.
 #include "engine/audio/AudioClip.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/Assets.hpp"

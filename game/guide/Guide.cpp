@@ -70,7 +70,7 @@ void Place(engine::Image& image, engine::Vec2 screenPoint, float degrees, const 
   image.transform().SetLocalRotation(glm::angleAxis(degrees * engine::kDegToRad, engine::Vec3(0.0f, 0.0f, 1.0f)));
   if (auto* rect = image.GetComponent<engine::RectTransform>()) {
     const auto* ui = world.Find<engine::UiSystem>();
-    const engine::Vec2 size = ui ? ui->screenSize() : engine::Vec2(1280.0f, 720.0f);
+    const engine::Vec2 size = ui ? ui->screenSize() : engine::UiSystem::kDefaultScreenSize;
     rect->anchoredPosition = rect->AnchoredPositionFor(screenPoint, size);
   }
   image.enabled = true;

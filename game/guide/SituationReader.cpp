@@ -23,15 +23,11 @@ namespace game {
 
 namespace {
 
-// Every component of type T on an object active in the hierarchy, in hierarchy order, so the
-// same scene always gives the same lists.
+// The scene's components of type T in hierarchy order, held by handles.
 template <class T>
-std::vector<engine::Handle<T>> ComponentsInScene(const engine::World& world) {
-  std::vector<engine::Handle<T>> found;
-  for (const engine::Object* root : world.roots()) {
-    for (T* component : root->GetComponentsInChildren<T>()) found.emplace_back(component);
-  }
-  return found;
+std::vector<engine::Handle<T>> HandlesInScene(const engine::World& world) {
+  const std::vector<T*> found = engine::ComponentsInScene<T>(world);
+  return {found.begin(), found.end()};
 }
 
 template <class T>
@@ -56,12 +52,12 @@ bool SituationReader::Gather(const engine::World& world) {
   world_ = &world;
   level_ = Level::singleton;
   player_ = Player::singleton;
-  bushes_ = ComponentsInScene<Bush>(world);
+  bushes_ = HandlesInScene<Bush>(world);
   for (const auto& bush : bushes_) bushKinds_.push_back(KindOf(*bush));
-  presses_ = ComponentsInScene<Press>(world);
-  fruits_ = ComponentsInScene<Fruit>(world);
-  dropOffAreas_ = ComponentsInScene<DropOffArea>(world);
-  if (const auto shops = ComponentsInScene<Shop>(world); !shops.empty()) shop_ = shops.front();
+  presses_ = HandlesInScene<Press>(world);
+  fruits_ = HandlesInScene<Fruit>(world);
+  dropOffAreas_ = HandlesInScene<DropOffArea>(world);
+  if (const auto shops = HandlesInScene<Shop>(world); !shops.empty()) shop_ = shops.front();
   return true;
 }
 
@@ -158,12 +154,8 @@ void SituationReader::ReadLooseFruits(PlaySituation& situation) const {
 }
 
 void SituationReader::ReadBills(PlaySituation& situation) const {
-  // Bills are thrown as copies without a parent.
-  for (const engine::Object* root : world_->roots()) {
-    if (root->IsDestroyed() || !root->activeInHierarchy()) continue;
-    if (const Money* bill = root->GetComponent<Money>(); bill && bill->IsLyingOnGround()) {
-      situation.bills.push_back({GroundPoint(root->transform().position())});
-    }
+  for (const Money* bill : Money::BillsInScene(*world_)) {
+    if (bill->IsLyingOnGround()) situation.bills.push_back({GroundPoint(bill->transform().position())});
   }
 }
 

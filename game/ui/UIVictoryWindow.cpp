@@ -38,9 +38,8 @@ void UIVictoryWindow::WriteSubtitle() {
 // bills still flying or lying about, which all reach the backpack now that the level is complete.
 std::int32_t UIVictoryWindow::GetEarnedDollars() const {
   std::int32_t owed = 0;
-  for (const engine::Object* root : world().roots()) {
-    if (root->IsDestroyed()) continue;
-    if (const Money* bill = root->GetComponent<Money>(); bill && bill->IsOwed()) owed += Money::kValue;
+  for (const Money* bill : Money::BillsInScene(world())) {
+    if (bill->IsOwed()) owed += Money::kValue;
   }
   return Profile::instance().dollars - dollarsAtStart_ + spent_ + owed;
 }

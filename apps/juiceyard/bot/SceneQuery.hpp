@@ -10,16 +10,7 @@
 
 namespace juiceyard::bot {
 
-// Every component of type T on an object active in the hierarchy.
-template <class T>
-std::vector<T*> ComponentsInScene(const engine::World& world) {
-  std::vector<T*> found;
-  for (const engine::Object* root : world.roots()) {
-    std::vector<T*> below = root->GetComponentsInChildren<T>();
-    found.insert(found.end(), below.begin(), below.end());
-  }
-  return found;
-}
+using engine::ComponentsInScene;
 
 // The trigger volume of a station: a trigger collider on its own object, else the first one
 // below it.
