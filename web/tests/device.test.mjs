@@ -1,9 +1,9 @@
 // The phone's side of the web build in headless Chromium: the sound sleeps until the first tap,
 // then plays, and follows the page's visibility; a light pulse reaches navigator.vibrate only
 // with vibration on; a reload mid-level resumes the level's board.
-import { test, before, after } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
-import { startServer, launchBrowser, openGame, waitForLine } from "./page.mjs";
+import { serverAndBrowserForTheFile, openGame, waitForLine } from "./page.mjs";
 
 const kStart = 120000;
 const kPlay = 300000;
@@ -11,21 +11,10 @@ const kPlay = 300000;
 const kSilence = 0.001;
 const kPrefs = "juiceyard:/data/prefs.json";
 const kPhone = { viewport: { width: 640, height: 360 }, hasTouch: true, isMobile: true };
-let server;
-let browser;
-
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  server?.stop();
-});
+const shared = serverAndBrowserForTheFile();
 
 async function startedGame(context, query) {
-  const { page, lines } = await openGame(context, server.url + "/" + query);
+  const { page, lines } = await openGame(context, shared.server.url + "/" + query);
   await waitForLine(page, lines, /level 1 started/, kStart);
   await page.waitForFunction(() => window.juiceYardFrames > 10, null, { timeout: kStart });
   return { page, lines };
@@ -71,7 +60,7 @@ const phoneAudioRule = (context) =>
   });
 
 test("the sound sleeps until the first tap, then plays; it sleeps while the page is hidden and plays again when shown", async () => {
-  const context = await browser.newContext(kPhone);
+  const context = await shared.browser.newContext(kPhone);
   await phoneAudioRule(context);
   const { page } = await startedGame(context, "");
   await page.waitForFunction(() => JuiceYardDevice.audioState() !== "none", null, { timeout: kStart });
@@ -128,7 +117,7 @@ const recordVibrations = (context) =>
   });
 
 test("a light pulse vibrates the phone with vibration on, and does nothing with it off", async () => {
-  const context = await browser.newContext(kPhone);
+  const context = await shared.browser.newContext(kPhone);
   await recordVibrations(context);
   const first = await startedGame(context, "?autoplay=1&seed=7");
   await tap(first.page);
@@ -138,7 +127,7 @@ test("a light pulse vibrates the phone with vibration on, and does nothing with 
   assert.ok(on.every((pattern) => pattern > 0 && pattern <= 100), `not a light pulse: ${on}`);
 
   // Vibration off in the stored profile, written while no game runs to overwrite it.
-  await first.page.goto(server.url + "/no-such-page");
+  await first.page.goto(shared.server.url + "/no-such-page");
   await first.page.evaluate((key) => {
     const prefs = JSON.parse(localStorage.getItem(key));
     const profile = JSON.parse(prefs.Brixo_Profile_1);
@@ -156,7 +145,7 @@ test("a light pulse vibrates the phone with vibration on, and does nothing with 
 });
 
 test("a reload mid-level resumes the level with the bottles it had sold", async () => {
-  const context = await browser.newContext(kPhone);
+  const context = await shared.browser.newContext(kPhone);
   const { page, lines } = await startedGame(context, "?autoplay=1&seed=3");
   const before = await waitForPaid(page, lines, 2);
 

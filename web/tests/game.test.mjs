@@ -1,28 +1,17 @@
 // The web build in headless Chromium: it draws a level, touch moves the avatar, the bot finishes
 // Level 1 and the profile it saved names Level 2 after a reload, a corrupt stored profile gives
 // a fresh one. Run by scripts/test when the web build and Chromium are there.
-import { test, before, after } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
-import { startServer, launchBrowser, openGame, waitForLine, describeImage, changedShare } from "./page.mjs";
+import { serverAndBrowserForTheFile, openGame, waitForLine, describeImage, changedShare } from "./page.mjs";
 
 const kStart = 120000;
 const kLevel = 600000;
-let server;
-let browser;
-
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  server?.stop();
-});
+const shared = serverAndBrowserForTheFile();
 
 test("the page loads and draws a level that is not blank", async () => {
-  const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
-  const { page, lines } = await openGame(context, server.url + "/");
+  const context = await shared.browser.newContext({ viewport: { width: 1280, height: 720 } });
+  const { page, lines } = await openGame(context, shared.server.url + "/");
   await waitForLine(page, lines, /level 1 started/, kStart);
   await page.waitForFunction(() => window.juiceYardFrames > 10, null, { timeout: kStart });
   const look = await describeImage(page, await page.screenshot());
@@ -33,8 +22,8 @@ test("the page loads and draws a level that is not blank", async () => {
 });
 
 test("a touch drag moves the avatar", async () => {
-  const context = await browser.newContext({ viewport: { width: 640, height: 360 }, hasTouch: true, isMobile: true });
-  const { page, lines } = await openGame(context, server.url + "/");
+  const context = await shared.browser.newContext({ viewport: { width: 640, height: 360 }, hasTouch: true, isMobile: true });
+  const { page, lines } = await openGame(context, shared.server.url + "/");
   await waitForLine(page, lines, /level 1 started/, kStart);
   await page.waitForFunction(() => window.juiceYardFrames > 10, null, { timeout: kStart });
   const cdp = await context.newCDPSession(page);
@@ -66,8 +55,8 @@ test("a touch drag moves the avatar", async () => {
 });
 
 test("the bot finishes Level 1, and after a reload the profile names Level 2", async () => {
-  const context = await browser.newContext({ viewport: { width: 640, height: 360 } });
-  const { page, lines } = await openGame(context, server.url + "/?autoplay=1&autoplay-levels=1");
+  const context = await shared.browser.newContext({ viewport: { width: 640, height: 360 } });
+  const { page, lines } = await openGame(context, shared.server.url + "/?autoplay=1&autoplay-levels=1");
   await waitForLine(page, lines, /level 1 started/, kStart);
   await waitForLine(page, lines, /level 1 completed/, kLevel);
   await page.waitForFunction(() => window.juiceYardRunEnded !== undefined, null, { timeout: kStart });
@@ -78,22 +67,22 @@ test("the bot finishes Level 1, and after a reload the profile names Level 2", a
   assert.equal(JSON.parse(JSON.parse(stored).Brixo_Profile_1).level, 2);
 
   lines.length = 0;
-  await page.goto(server.url + "/");
+  await page.goto(shared.server.url + "/");
   await waitForLine(page, lines, /scene "Level 2" loaded/, kStart);
   assert.equal(lines.filter((line) => /scene "Level 1" loaded/.test(line)).length, 0);
   await context.close();
 });
 
 test("a corrupt stored profile gives a fresh one, keeps the bad text and warns once", async () => {
-  const context = await browser.newContext({ viewport: { width: 640, height: 360 } });
+  const context = await shared.browser.newContext({ viewport: { width: 640, height: 360 } });
   const bad = JSON.stringify({ Brixo_Profile_1: "{\"level\": 7, not json" }, null, 2) + "\n";
   // A page of the same origin that is not the game, to write the storage before the game reads it.
   const blank = await context.newPage();
-  await blank.goto(server.url + "/no-such-page");
+  await blank.goto(shared.server.url + "/no-such-page");
   await blank.evaluate((text) => localStorage.setItem("juiceyard:/data/prefs.json", text), bad);
   await blank.close();
 
-  const { page, lines } = await openGame(context, server.url + "/");
+  const { page, lines } = await openGame(context, shared.server.url + "/");
   await waitForLine(page, lines, /level 1 started/, kStart);
   const warnings = lines.filter((line) => /the profile "Brixo_Profile_1" .* is not a profile document/.test(line));
   assert.equal(warnings.length, 1, lines.join("\n"));

@@ -5,6 +5,7 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
+import { before, after } from "node:test";
 import { chromium } from "playwright-core";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -55,6 +56,21 @@ export async function launchBrowser() {
       "--no-first-run", "--disable-quic", "--autoplay-policy=no-user-gesture-required",
     ],
   });
+}
+
+// One server and one browser for all the tests of a file: started before the first, closed after
+// the last. The returned object's `server` and `browser` are there once the tests run.
+export function serverAndBrowserForTheFile() {
+  const shared = {};
+  before(async () => {
+    shared.server = await startServer();
+    shared.browser = await launchBrowser();
+  });
+  after(async () => {
+    await shared.browser?.close();
+    await shared.server?.stop();
+  });
+  return shared;
 }
 
 // A page whose console lines (the game's output and warnings) are collected in `lines`.
