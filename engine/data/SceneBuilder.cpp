@@ -14,9 +14,18 @@ namespace {
 
 // What paths are looked up from: a scene (paths start at a root's name) or one placed prefab
 // (paths relative to its root; "" is the root).
+// An override that places another prefab at a nested instance's path, e.g. one bush prefab whose
+// per-kind variants swap the fruit models.
+struct PrefabSwap {
+  std::string prefab;
+  const std::string* file;  // where the override is written, for messages
+  bool used = false;
+};
+
 struct Scope {
   Object* root = nullptr;
   bool scene = false;
+  std::map<std::string, PrefabSwap, std::less<>> prefabSwaps;  // by path relative to `root`
 };
 
 // Where a value was written, for messages.
@@ -90,7 +99,10 @@ class SceneBuild {
   void StageObjects();
   // `depth` counts the entry's level from the scene's roots (1), prefab contents included.
   Object* BuildEntry(const Json& entry, Object* parent, const std::string& file, Scope& scope, int entryIndex, int depth);
-  Object* BuildInstanceRoot(const Json& entry, Object* parent, const std::string& file, int entryIndex, int depth);
+  Object* BuildInstanceRoot(const Json& entry, Object* parent, const std::string& file, Scope& scope, int entryIndex,
+                            int depth);
+  const std::string* SwappedPrefab(const Json& entry, const std::string& prefab, Object* parent, Scope& scope);
+  void TakePrefabSwaps(const Json& entry, const std::string& file, Scope& outer, Scope& inner);
   bool ApplyMember(Object& object, std::string_view key, const Json& value, const std::string& file, Scope& scope);
   void AddComponents(Object& object, const Json& list, const std::string& file, Scope& scope);
   enum class FieldKeys { ComponentEntry, FieldsOnly };
@@ -189,7 +201,7 @@ Object* SceneBuild::BuildEntry(const Json& entry, Object* parent, const std::str
   const bool instance = entry.contains("prefab");
   Object* object = nullptr;
   if (instance) {
-    object = BuildInstanceRoot(entry, parent, file, entryIndex, depth);
+    object = BuildInstanceRoot(entry, parent, file, scope, entryIndex, depth);
   } else if (auto name = entry.find("name"); name != entry.end() && name->is_string()) {
     object = &world_.CreateObject(name->get<std::string>(), parent);
   } else {
@@ -224,21 +236,68 @@ Object* SceneBuild::BuildEntry(const Json& entry, Object* parent, const std::str
 
 // The instance's own members, components and children are applied by the caller, on top of
 // the prefab's root.
-Object* SceneBuild::BuildInstanceRoot(const Json& entry, Object* parent, const std::string& file, int entryIndex,
-                                      int depth) {
+Object* SceneBuild::BuildInstanceRoot(const Json& entry, Object* parent, const std::string& file, Scope& scope,
+                                      int entryIndex, int depth) {
   const Where where{&file, parent, entryIndex};
   const Json& name = entry["prefab"];
   if (!name.is_string()) {
     Report(where, "\"prefab\" must be a prefab name, got " + JsonKindName(name));
     return nullptr;
   }
-  const PrefabSource* prefab = document_.FindPrefab(name.get_ref<const std::string&>());
+  const std::string* prefabName = SwappedPrefab(entry, name.get_ref<const std::string&>(), parent, scope);
+  const PrefabSource* prefab = document_.FindPrefab(*prefabName);
   if (!prefab || !prefab->error.empty()) {
-    Report(where, "prefab \"" + name.get<std::string>() + "\" cannot be used" + (prefab ? ": " + prefab->error : ""));
+    Report(where, "prefab \"" + *prefabName + "\" cannot be used" + (prefab ? ": " + prefab->error : ""));
     return nullptr;
   }
   Scope& inner = scopes_.emplace_back();
-  return BuildEntry(prefab->root, parent, prefab->file, inner, entryIndex, depth);
+  TakePrefabSwaps(entry, file, scope, inner);
+  Object* root = BuildEntry(prefab->root, parent, prefab->file, inner, entryIndex, depth);
+  for (const auto& [path, swap] : inner.prefabSwaps) {
+    if (!swap.used && root) {
+      Report(Where{swap.file, root, -1, nullptr, "overrides"}, "no prefab instance at path \"" + path + "\" to swap");
+    }
+  }
+  return root;
+}
+
+// The prefab an instance entry places: its own, unless an override of an enclosing instance
+// swaps the one at this path.
+const std::string* SceneBuild::SwappedPrefab(const Json& entry, const std::string& prefab, Object* parent,
+                                             Scope& scope) {
+  if (!scope.root || scope.prefabSwaps.empty()) return &prefab;
+  std::string path;
+  for (const Object* at = parent; at && at != scope.root; at = at->parent()) {
+    path = path.empty() ? at->name() : at->name() + "/" + path;
+  }
+  const auto name = entry.find("name");
+  const PrefabSource* original = document_.FindPrefab(prefab);
+  const std::string own = name != entry.end() && name->is_string() ? name->get<std::string>()
+                          : original && original->root.contains("name") && original->root["name"].is_string()
+                              ? original->root["name"].get<std::string>()
+                              : prefab;
+  path = path.empty() ? own : path + "/" + own;
+  auto swap = scope.prefabSwaps.find(path);
+  if (swap == scope.prefabSwaps.end()) return &prefab;
+  swap->second.used = true;
+  return &swap->second.prefab;
+}
+
+// Swaps written on this entry apply inside the prefab it places; when the entry is itself the
+// root of the enclosing scope (a prefab made of another prefab), the enclosing swaps apply to the
+// same objects and win.
+void SceneBuild::TakePrefabSwaps(const Json& entry, const std::string& file, Scope& outer, Scope& inner) {
+  if (auto overrides = entry.find("overrides"); overrides != entry.end() && overrides->is_object()) {
+    for (const auto& [path, body] : overrides->items()) {
+      auto prefab = body.is_object() ? body.find("prefab") : body.end();
+      if (prefab != body.end() && prefab->is_string()) inner.prefabSwaps[path] = {prefab->get<std::string>(), &file};
+    }
+  }
+  if (outer.root) return;
+  for (auto& [path, swap] : outer.prefabSwaps) {
+    inner.prefabSwaps[path] = swap;
+    swap.used = true;  // reported, if unused, by the inner scope
+  }
 }
 
 bool SceneBuild::ApplyMember(Object& object, std::string_view key, const Json& value, const std::string& file,
@@ -346,6 +405,10 @@ void SceneBuild::ApplyOverrides(Object& instance, const Json& overrides, const s
       continue;
     }
     for (const auto& [key, value] : body.items()) {
+      if (key == "prefab") {
+        if (!value.is_string()) Report(where, "\"prefab\" must be a prefab name, got " + JsonKindName(value));
+        continue;  // swapped while the instance was built
+      }
       if (IsStructuralMember(key)) {
         Report(where, "\"" + key + "\" cannot be overridden; add it on the instance entry");
         continue;

@@ -98,9 +98,25 @@ void SceneDocument::ScanEntry(const Json& entry, const std::string& file, const 
     VisitInstance(it->get_ref<const std::string&>(), file, path, depth);
   }
   if (auto it = entry.find("components"); it != entry.end()) ScanValues(*it);
-  if (auto it = entry.find("overrides"); it != entry.end()) ScanValues(*it);
+  if (auto it = entry.find("overrides"); it != entry.end()) {
+    ScanValues(*it);
+    ScanPrefabSwaps(*it, file, path, depth);
+  }
   if (auto it = entry.find("children"); it != entry.end() && it->is_array()) {
     for (const Json& child : *it) ScanEntry(child, file, path, depth + 1);
+  }
+}
+
+// An override may place another prefab at a nested instance's path; that prefab is read as the
+// one it replaces would be.
+void SceneDocument::ScanPrefabSwaps(const Json& overrides, const std::string& file, const std::string& path,
+                                    int depth) {
+  if (!overrides.is_object()) return;
+  for (const auto& [inside, body] : overrides.items()) {
+    auto prefab = body.is_object() ? body.find("prefab") : body.end();
+    if (prefab == body.end() || !prefab->is_string()) continue;
+    const int levels = static_cast<int>(std::count(inside.begin(), inside.end(), '/')) + (inside.empty() ? 0 : 1);
+    VisitInstance(prefab->get_ref<const std::string&>(), file, JoinPath(path, inside), depth + levels);
   }
 }
 

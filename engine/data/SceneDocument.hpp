@@ -67,6 +67,7 @@ class SceneDocument {
 
   void ScanEntry(const Json& entry, const std::string& file, const std::string& parentPath, int depth);
   void ScanValues(const Json& value);
+  void ScanPrefabSwaps(const Json& overrides, const std::string& file, const std::string& path, int depth);
   void VisitInstance(std::string_view name, const std::string& file, const std::string& path, int depth);
   void VisitPrefab(PrefabEntry& prefab, int depth);
   PrefabEntry& Prefab(std::string_view name);

@@ -83,6 +83,30 @@ TEST_F(Prefabs, NestedPrefabsTakeOverridesFromEveryLevelOutermostLast) {
   EXPECT_EQ(Get("Player/Backpack").transform().position(), Vec3(2.0f, 1.0f, -1.0f));
 }
 
+// One prefab with per-kind variants: a variant is an instance of it whose overrides swap the
+// prefab placed at a nested path, keeping that object's name, placement and order.
+TEST_F(Prefabs, AnOverrideMaySwapThePrefabOfANestedInstance) {
+  WritePrefab("Round", R"({"name": "Round", "components": [{"type": "Probe", "label": "round"}]})");
+  WritePrefab("Spiky", R"({"name": "Spiky", "children": [{"name": "Spike"}], "components": [{"type": "Probe", "label": "spiky"}]})");
+  WritePrefab("Shrub", R"({"name": "Shrub", "children": [
+      {"name": "Fruits", "children": [{"name": "Slot", "position": [0, 2, 0], "children": [{"prefab": "Round", "name": "Model"}]}]},
+      {"name": "After"}]})");
+  WritePrefab("SpikyShrub", R"({"prefab": "Shrub", "name": "SpikyShrub", "overrides": {"Fruits/Slot/Model": {"prefab": "Spiky"}}})");
+  WriteScene("Yard", R"({"objects": [
+    {"prefab": "Shrub", "name": "Plain"},
+    {"prefab": "SpikyShrub", "name": "Variant"},
+    {"prefab": "SpikyShrub", "name": "Outer wins", "overrides": {"Fruits/Slot/Model": {"prefab": "Round"}}}]})");
+  ASSERT_TRUE(Load("Yard"));
+
+  EXPECT_EQ(Get("Plain/Fruits/Slot/Model").GetComponent<Probe>()->label, "round");
+  Object& swapped = Get("Variant/Fruits/Slot/Model");
+  EXPECT_EQ(swapped.GetComponent<Probe>()->label, "spiky");
+  EXPECT_EQ(swapped.children().size(), 1u);
+  EXPECT_EQ(swapped.transform().position(), Vec3(0.0f, 2.0f, 0.0f));
+  EXPECT_EQ(Get("Variant").children()[1]->name(), "After");
+  EXPECT_EQ(Get("Outer wins/Fruits/Slot/Model").GetComponent<Probe>()->label, "round");
+}
+
 TEST_F(Prefabs, APrefabNamedAsTemplateIsBuiltOncePerSceneAndSpawnsWorkingCopies) {
   WritePrefab("Fruit", R"({"name": "Fruit", "components": [{"type": "Probe", "count": 4}, {"type": "Kitchen", "target": "Peel"}],
     "children": [{"name": "Peel"}]})");
