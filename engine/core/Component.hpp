@@ -2,7 +2,7 @@
 // The base of every behaviour: hooks, the owning object, its transform. Nothing else lives here;
 // everything more is its own component or an engine service.
 //
-// Hook order for one component (pinned by tests/engine/core/hook_order_test):
+// Hook order for one component (pinned by tests/engine/core/HookOrderTest.cpp):
 //   onCreate    when its object is first active in the hierarchy. Within one scene load or spawn,
 //               every onCreate runs before any onBegin; a spawned copy gets it inside the spawn.
 //   onEnabled   right after onCreate, and whenever the object becomes active in the hierarchy.
