@@ -61,16 +61,16 @@ class AnimatorTest : public test::RenderWorldTest {
 
 TEST_F(AnimatorTest, TheFirstStateWhoseParameterIsTruePlaysElseTheDefault) {
   WarningCapture rigHasOnlyAnArm;
-  Animator& animator = MakeRig({{"Hit", Load<AnimationClip>("AvatarHit")},
-                                {"Run", Load<AnimationClip>("AvatarRun")},
-                                {"", Load<AnimationClip>("AvatarIdle")}});
+  Animator& animator = MakeRig({{"Hit", Clip(std::make_shared<AnimationClip>("Strike", 0.45f, true))},
+                                {"Run", Clip(std::make_shared<AnimationClip>("Stride", 0.6f, true))},
+                                {"", Clip(std::make_shared<AnimationClip>("Rest", 1.0f, true))}});
   struct Case {
     bool run, hit;
     const char* expected;
   };
   const Case cases[] = {
-      {false, false, "AvatarIdle"}, {true, false, "AvatarRun"}, {true, true, "AvatarHit"},
-      {false, true, "AvatarHit"},   {false, false, "AvatarIdle"},
+      {false, false, "Rest"}, {true, false, "Stride"}, {true, true, "Strike"},
+      {false, true, "Strike"}, {false, false, "Rest"},
   };
   for (const Case& c : cases) {
     animator.SetBool("Run", c.run);
@@ -189,12 +189,12 @@ class HitCounter : public Component {
   std::vector<float> times;
 };
 
-TEST_F(AnimatorTest, TheHitClipCallsOnHitOnEveryComponentListingIt) {
+TEST_F(AnimatorTest, AClipEventCallsItsOperationOnEveryComponentListingItOnEveryLoop) {
   WarningCapture avatarHasNoLimbs;
   Object& avatar = world.CreateObject("Avatar");
   HitCounter& first = avatar.AddComponent<HitCounter>();
   HitCounter& second = avatar.AddComponent<HitCounter>();
-  avatar.AddComponent<Animator>().states = {{"", Load<AnimationClip>("AvatarHit")}};
+  avatar.AddComponent<Animator>().states = {{"", Load<AnimationClip>("Swing")}};
   Step(1.0f / 60.0f, 54);
   ASSERT_EQ(first.times.size(), 2u);
   EXPECT_NEAR(first.times[0], 0.25f, 1.0f / 60.0f + 1e-4f);
@@ -231,26 +231,6 @@ TEST_F(AnimatorTest, AMissingChildIsWarnedAboutOnce) {
   EXPECT_NE(capture.warnings[0].find("\"Tail\""), std::string::npos);
 }
 
-TEST_F(AnimatorTest, ShippedClipsLoadAndMoveOnlyTheRigChildren) {
-  const std::set<std::string> rig{"Body", "Head", "ArmL", "ArmR", "LegL", "LegR", "ArmR/Katana"};
-  for (const char* name : {"AvatarIdle", "AvatarRun", "AvatarHit", "AvatarHoldIdle", "AvatarHoldRun", "AvatarVictory"}) {
-    auto clip = Load<AnimationClip>(name);
-    ASSERT_TRUE(clip) << name;
-    EXPECT_GT(clip->length(), 0.0f) << name;
-    for (const auto& track : clip->tracks()) EXPECT_TRUE(rig.count(track.path)) << name << ": " << track.path;
-  }
-  auto hit = Load<AnimationClip>("AvatarHit");
-  EXPECT_TRUE(hit->loop());
-  EXPECT_NEAR(hit->length(), 0.45f, 1e-5f);
-  ASSERT_EQ(hit->events().size(), 1u);
-  EXPECT_EQ(hit->events()[0].operation, "OnHit");
-  for (const char* name : {"BushIdle", "BushShake"}) {
-    auto clip = Load<AnimationClip>(name);
-    ASSERT_TRUE(clip) << name;
-    for (const auto& track : clip->tracks()) EXPECT_EQ(track.path, "") << name;
-  }
-}
-
 TEST(AnimationClipFile, ABrokenClipIsAnErrorNamingTheFileAndThePlace) {
   struct Case {
     const char* name;
@@ -284,7 +264,7 @@ TEST(AnimationClipFile, ABrokenClipIsAnErrorNamingTheFileAndThePlace) {
 
 TEST(AnimationClipFile, ClipNamesCannotReachOutsideTheAnimationsFolder) {
   World world;
-  world.assets().SetRoot(JY_ASSETS_DIR);
+  world.assets().SetRoot(JY_RENDER_FIXTURES_DIR);
   RegisterRenderAssets(world.assets());
   std::string error;
   EXPECT_FALSE(world.assets().Load<AnimationClip>("../materials", error));

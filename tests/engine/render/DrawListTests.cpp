@@ -202,7 +202,7 @@ TEST_F(DrawListTest, LiveParticlesBecomeDiscsOfTheirCurrentColour) {
 
 TEST_F(DrawListTest, ComponentsEnabledBeforeAttachAreListedToo) {
   World other;
-  other.assets().SetRoot(JY_ASSETS_DIR);
+  other.assets().SetRoot(JY_RENDER_FIXTURES_DIR);
   RegisterRenderAssets(other.assets());
   MeshRenderer& early = other.CreateObject("Early").AddComponent<MeshRenderer>();
   RenderScene late;

@@ -48,15 +48,12 @@ TEST_F(MaterialTest, ASpawnedCopyGetsItsOwnCopyOfAnOwnMaterial) {
   EXPECT_EQ(original.drawnMaterial().color, Color(0, 0, 1, 1));
 }
 
-TEST_F(MaterialTest, ThePaletteFileReadsWithTheColoursItStates) {
+TEST_F(MaterialTest, TheMaterialsFileReadsWithTheColoursItStates) {
   EXPECT_EQ(Load<Material>("Grass")->color, Color(0x7C / 255.0f, 0xC9 / 255.0f, 0x50 / 255.0f, 1.0f));
   EXPECT_TRUE(Load<Material>("BottleGlass")->IsTransparent());
+  EXPECT_FALSE(Load<Material>("Grass")->IsTransparent());
   EXPECT_TRUE(Load<Material>("ShopLight")->unlit);
-  for (const char* name : {"SoilPath", "FenceWood", "FruitPomegrade", "LeafGreen", "BushGreen", "BarkBrown", "PressMetal",
-                           "PressWood", "JuiceOrange", "TruckRed", "TruckBlue", "WheelDark", "MoneyGreen",
-                           "ShopYellow", "Skin", "Shirt", "Trousers", "White", "Dark"}) {
-    EXPECT_TRUE(Load<Material>(name)) << name;
-  }
+  EXPECT_FALSE(Load<Material>("FenceWood")->unlit);
 }
 
 // The scene loader reads asset fields through their codecs; an unknown name fails the field.

@@ -53,7 +53,7 @@ class RecordingReadContext : public ReadContext {
 class RenderWorldTest : public ::testing::Test {
  protected:
   RenderWorldTest() {
-    world.assets().SetRoot(JY_ASSETS_DIR);
+    world.assets().SetRoot(JY_RENDER_FIXTURES_DIR);
     RegisterRenderAssets(world.assets());
     scene.Attach(world);
   }

@@ -31,7 +31,7 @@ class RenderTest : public ::testing::Test {
     if (!window) GTEST_SKIP() << "no GL window on this display: " << error;
     renderer = Renderer::Create({}, error);
     ASSERT_TRUE(renderer) << error << " (" << window->glDescription() << ")";
-    world.assets().SetRoot(JY_ASSETS_DIR);
+    world.assets().SetRoot(JY_RENDER_FIXTURES_DIR);
     RegisterRenderAssets(world.assets());
     world.Provide(screen);
     scene.Attach(world);
