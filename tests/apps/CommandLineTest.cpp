@@ -19,6 +19,11 @@ TEST(CommandLine, UnderstandsEveryOption) {
   EXPECT_EQ(o.platform, "macos");
   EXPECT_EQ(*o.seed, 7u);
   EXPECT_EQ(o.width, 800);
+  EXPECT_EQ(o.height, 600);
+  EXPECT_EQ(o.dataDir->string(), "/tmp/d");
+  EXPECT_EQ(o.assets->string(), "a");
+  EXPECT_EQ(o.inputScript->string(), "walk.jsonl");
+  EXPECT_EQ(o.recordInput->string(), "rec.jsonl");
   EXPECT_EQ(o.dumpScene->string(), "out.json");
   EXPECT_EQ(o.screenshot->string(), "s.png");
 }

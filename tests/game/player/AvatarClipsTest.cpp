@@ -1,5 +1,5 @@
 // The avatar's and the bush's animation clips (assets/animations): they move only the rig's
-// children, and the hit clip calls OnHit at its strike.
+// children, and the hit clip calls the avatar interaction's OnHit at its strike.
 #include <set>
 #include <string>
 
@@ -8,6 +8,7 @@
 #include "engine/core/Assets.hpp"
 #include "engine/render/AnimationClip.hpp"
 #include "engine/render/RenderRegistration.hpp"
+#include "game/player/PlayerInteraction.hpp"
 
 namespace {
 
@@ -34,6 +35,8 @@ TEST(AvatarClips, ShippedClipsLoadAndMoveOnlyTheRigChildren) {
   EXPECT_NEAR(hit->length(), 0.45f, 1e-5f);
   ASSERT_EQ(hit->events().size(), 1u);
   EXPECT_EQ(hit->events()[0].operation, "OnHit");
+  EXPECT_NE(engine::TypeOf<game::PlayerInteraction>().FindOperation(hit->events()[0].operation), nullptr)
+      << "the strike reaches the avatar's interaction by name";
   EXPECT_NEAR(hit->events()[0].time, 0.25f, 1e-5f);
   for (const char* name : {"BushIdle", "BushShake"}) {
     auto clip = load(name);

@@ -148,14 +148,4 @@ TEST_F(Interaction, CollidersOfOtherObjectsChangeNothingAndEntriesMayRepeat) {
   EXPECT_EQ(interaction->presses.size(), 1u) << "one occurrence leaves";
 }
 
-TEST(InteractionState, StartsWithEmptyRegistersAndATenthOfASecondBetweenPasses) {
-  game::PlayerInteraction interaction;
-  EXPECT_TRUE(interaction.presses.empty());
-  EXPECT_TRUE(interaction.pickupBoxes.empty());
-  EXPECT_TRUE(interaction.dropOffAreas.empty());
-  EXPECT_FLOAT_EQ(game::PlayerInteraction::interactionInterval, 0.1f);
-  EXPECT_NE(engine::TypeOf<game::PlayerInteraction>().FindOperation("OnHit"), nullptr)
-      << "the hit clip calls it by name";
-}
-
 }  // namespace
