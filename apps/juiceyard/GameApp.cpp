@@ -12,6 +12,7 @@
 #include <functional>
 #endif
 
+#include "AudioPrefetch.hpp"
 #include "GameServices.hpp"
 #include "Narrator.hpp"
 #include "WindowHost.hpp"
@@ -172,6 +173,7 @@ int RunGame(const Options& options) {
   game::BuildManager::targetPlatform = PlatformFromName(options.platform);
   const std::filesystem::path dataFolder = options.dataDir ? *options.dataDir : engine::DefaultDataFolder();
 
+  AudioPrefetch audio = AudioPrefetch::Start(AssetsRoot(options));
   std::unique_ptr<WindowHost> window;
   if (!options.headless) {
     std::string why;
@@ -184,6 +186,7 @@ int RunGame(const Options& options) {
                                                         : static_cast<std::uint64_t>(launchTime.time_since_epoch().count()));
 
   GameServices services(AssetsRoot(options), dataFolder);
+  audio.HandTo(services.world.assets());
   if (!AttachInput(options, services)) return 1;
   // Without a window the command line is the screen, so a headless run frames like a window.
   if (headless) {

@@ -13,6 +13,7 @@
 #include "engine/render/FrameCapture.hpp"
 #include "engine/render/gl/Renderer.hpp"
 #include "engine/render/gl/Window.hpp"
+#include "engine/ui/ScreenCover.hpp"
 #include "engine/ui/draw/OverlayFonts.hpp"
 #include "engine/ui/draw/OverlayRenderer.hpp"
 
@@ -127,7 +128,13 @@ class SdlWindowHost : public WindowHost, public engine::FrameCapture {
 
   void Draw(GameServices& services) {
     const glm::ivec2 size = window_->size();
-    renderer_->Render(services.world, size);
+    // A first picture that the overlay hides whole (the title screen) waits for none of the
+    // scene's programs; the frames after it draw the scene and build them.
+    if (framesShown_ == 0 && engine::OverlayHidesScreen(services.ui.Canvases(), engine::Vec2(size))) {
+      renderer_->DrawEmpty(engine::Color(0.0f, 0.0f, 0.0f, 1.0f), size);
+    } else {
+      renderer_->Render(services.world, size);
+    }
     const auto overlayStart = std::chrono::steady_clock::now();
     engine::Camera* camera = engine::Camera::Main(services.world);
     overlay_->Draw(services.world, engine::Vec2(size), [camera](engine::Vec3 point) {
