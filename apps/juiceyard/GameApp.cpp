@@ -18,6 +18,7 @@
 #include "bot/AutoPlayer.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Random.hpp"
+#include "engine/data/ComponentGuide.hpp"
 #include "engine/data/SceneCheck.hpp"
 #include "engine/data/SceneDump.hpp"
 #include "engine/data/SceneList.hpp"
@@ -162,6 +163,11 @@ int RunCheckScenes(const Options& options) {
   std::fputs(report.c_str(), ok ? stdout : stderr);
   if (!report.empty() && report.back() != '\n') std::fputc('\n', ok ? stdout : stderr);
   return ok ? 0 : 1;
+}
+
+int RunDescribeComponents() {
+  std::fputs(engine::ComponentGuideMarkdown(engine::TypeRegistry::Global()).c_str(), stdout);
+  return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
 int RunGame(const Options& options) {
