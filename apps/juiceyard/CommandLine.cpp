@@ -48,6 +48,7 @@ Plays Juice Yard: in a window when a display exists, otherwise headless.
   --pixel-ratio R         headless: drawing pixels per screen pixel, as on a phone (default 1)
   --fullscreen            start in fullscreen (F11 toggles)
   --check-scenes          validate every scene of the build and exit
+  --describe-components   print every component with its fields, types and defaults, and exit
   --autoplay              a bot plays, through the input layer only, as a person would;
                           headless it prints its progress every ten game seconds
   --autoplay guide        the bot follows nothing but the in-game guide's next step
@@ -81,6 +82,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
   };
   const std::map<std::string, bool*> flags{{"--headless", &o.headless},   {"--fullscreen", &o.fullscreen},
                                            {"--check-scenes", &o.checkScenes}, {"--help", &o.help},
+                                           {"--describe-components", &o.describeComponents},
                                            {"--autoplay", &o.autoplay},
                                            {"-h", &o.help},                 {"--version", &o.version}};
   for (std::size_t i = 0; i < arguments.size(); ++i) {

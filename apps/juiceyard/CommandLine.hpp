@@ -26,6 +26,8 @@ struct Options {
   double pixelRatio = 1.0;
   bool fullscreen = false;
   bool checkScenes = false;
+  // Print every component type's fields, kinds and defaults (engine/data/COMPONENTS.md) and exit.
+  bool describeComponents = false;
   // A bot plays through the input layer; after autoplayLevels finished levels (0: never) the
   // run ends.
   bool autoplay = false;

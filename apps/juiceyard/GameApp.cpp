@@ -19,6 +19,7 @@
 #include "bot/AutoPlayer.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Random.hpp"
+#include "engine/data/ComponentGuide.hpp"
 #include "engine/data/SceneCheck.hpp"
 #include "engine/data/SceneDump.hpp"
 #include "engine/data/SceneList.hpp"
@@ -108,11 +109,11 @@ std::int64_t FrameBudget(const Options& options, bool headless) {
 
 // --autoplay: the bot taps on a phone build and clicks elsewhere; progress lines only headless,
 // where nobody watches.
-std::unique_ptr<bot::AutoPlayer> MakeAutoPlayer(const Options& options, GameServices& services,
-                                                const Narrator& narrator, bool headless) {
+std::unique_ptr<bot::AutoPlayer> MakeAutoPlayer(const Options& options, game::EPlatformType platform,
+                                                GameServices& services, const Narrator& narrator, bool headless) {
   if (!options.autoplay) return nullptr;
   bot::AutoPlayer::Settings settings;
-  settings.pointer = game::BuildManager::IsPhone() ? bot::InputDriver::Pointer::Finger : bot::InputDriver::Pointer::Mouse;
+  settings.pointer = game::BuildManager::IsPhone(platform) ? bot::InputDriver::Pointer::Finger : bot::InputDriver::Pointer::Mouse;
   settings.progressLines = headless;
   settings.levelsToPlay = options.autoplayLevels;
   settings.followGuide = options.autoplayGuide;
@@ -165,12 +166,19 @@ int RunCheckScenes(const Options& options) {
   return ok ? 0 : 1;
 }
 
+int RunDescribeComponents() {
+  std::fputs(engine::ComponentGuideMarkdown(engine::TypeRegistry::Global()).c_str(), stdout);
+  return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
 int RunGame(const Options& options) {
   std::signal(SIGINT, RequestStop);
   std::signal(SIGTERM, RequestStop);
   const auto launchTime = std::chrono::steady_clock::now();
 
-  game::BuildManager::targetPlatform = PlatformFromName(options.platform);
+  // Chosen once here: the game's controllers and camera read it from BuildManager, the bot from here.
+  const game::EPlatformType platform = PlatformFromName(options.platform);
+  game::BuildManager::targetPlatform = platform;
   const std::filesystem::path dataFolder = options.dataDir ? *options.dataDir : engine::DefaultDataFolder();
 
   AudioPrefetch audio = AudioPrefetch::Start(AssetsRoot(options));
@@ -203,7 +211,7 @@ int RunGame(const Options& options) {
   // Headless runs are reproducible: a background load always lands on the next frame.
   services.scenes.SetFinishLoadsNextFrame(headless);
   Narrator narrator(services);
-  const std::unique_ptr<bot::AutoPlayer> autoPlayer = MakeAutoPlayer(options, services, narrator, headless);
+  const std::unique_ptr<bot::AutoPlayer> autoPlayer = MakeAutoPlayer(options, platform, services, narrator, headless);
   if (!services.scenes.Load(engine::SceneList::kStartScene, &failure)) {
     engine::LogError(failure);
     return 1;

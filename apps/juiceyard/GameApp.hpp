@@ -6,6 +6,8 @@
 namespace juiceyard {
 
 int RunCheckScenes(const Options& options);
+// The component guide on standard output.
+int RunDescribeComponents();
 int RunGame(const Options& options);
 
 }  // namespace juiceyard

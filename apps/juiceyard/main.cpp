@@ -25,5 +25,6 @@ int main(int argc, char** argv) {
   }
   juiceyard::RegisterAllTypes();
   if (parsed.options.checkScenes) return juiceyard::RunCheckScenes(parsed.options);
+  if (parsed.options.describeComponents) return juiceyard::RunDescribeComponents();
   return juiceyard::RunGame(parsed.options);
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/Log.hpp"
@@ -311,15 +312,50 @@ void AudioMixer::Apply(const VoiceCommand& command) {
 
 namespace {
 
-// Adds `count` frames of one voice, reading between samples by linear interpolation.
-template <int Channels>
-void RenderRun(const float* samples, std::int64_t frames, bool loop, float volume, double step, double& position,
-               float* out, int count) {
-  const std::int64_t last = frames - 1;
-  for (int k = 0; k < count; ++k) {
+// The two frames a position reads between, as indices into the samples at hand, and how far
+// past the first it lies.
+struct FramePair {
+  std::int64_t first;
+  std::int64_t second;
+  float fraction;
+};
+
+// A clip held whole: past the last frame a loop reads on from frame 0, a one-shot holds it.
+struct WholeClip {
+  const float* samples;
+  std::int64_t last;
+  bool loop;
+
+  std::optional<FramePair> At(double position) const {
     const std::int64_t i = std::min(static_cast<std::int64_t>(position), last);
     const std::int64_t j = i < last ? i + 1 : (loop ? 0 : last);
-    const auto t = static_cast<float>(position - static_cast<double>(i));
+    return FramePair{i, j, static_cast<float>(position - static_cast<double>(i))};
+  }
+};
+
+// A decoded window of a streamed clip whose first frame is clip frame `start`; a position past
+// its end has no pair (damaged data).
+struct DecodedWindow {
+  const float* samples;
+  std::int64_t start;
+  std::int64_t available;
+
+  std::optional<FramePair> At(double position) const {
+    const std::int64_t i = static_cast<std::int64_t>(position) - start;
+    if (i >= available) return std::nullopt;
+    return FramePair{i, std::min(i + 1, available - 1), static_cast<float>(position - std::floor(position))};
+  }
+};
+
+// Adds `count` frames of one voice, reading between frames by linear interpolation; false when
+// the source runs out first.
+template <int Channels, class Source>
+bool AddInterpolated(const Source& source, float volume, double step, double& position, float* out, int count) {
+  const float* samples = source.samples;
+  for (int k = 0; k < count; ++k) {
+    const std::optional<FramePair> pair = source.At(position);
+    if (!pair) return false;
+    const auto [i, j, t] = *pair;
     if constexpr (Channels == 1) {
       const float a = samples[i];
       const float value = (a + (samples[j] - a) * t) * volume;
@@ -333,6 +369,14 @@ void RenderRun(const float* samples, std::int64_t frames, bool loop, float volum
     }
     position += step;
   }
+  return true;
+}
+
+template <class Source>
+bool AddInterpolated(int channels, const Source& source, float volume, double step, double& position, float* out,
+                     int count) {
+  return channels == 1 ? AddInterpolated<1>(source, volume, step, position, out, count)
+                       : AddInterpolated<2>(source, volume, step, position, out, count);
 }
 
 }  // namespace
@@ -351,47 +395,13 @@ bool AudioMixer::Render(MixVoice& voice, float* out, int frames) {
     // Render up to the clip's end in one run so the inner loop needs no end test.
     const double untilEnd = std::max(1.0, std::ceil((length - position) / step));
     const int run = static_cast<int>(std::min<double>(frames - done, untilEnd));
-    if (voice.channels == 1) {
-      RenderRun<1>(voice.samples, voice.frames, voice.loop, voice.volume, step, position, out + 2 * done, run);
-    } else {
-      RenderRun<2>(voice.samples, voice.frames, voice.loop, voice.volume, step, position, out + 2 * done, run);
-    }
+    const WholeClip clip{voice.samples, voice.frames - 1, voice.loop};
+    AddInterpolated(voice.channels, clip, voice.volume, step, position, out + 2 * done, run);
     done += run;
   }
   voice.position = position;
   return voice.loop || position < length;
 }
-
-namespace {
-
-// Adds `count` frames read from a decoded window whose first frame is clip frame `first`; false
-// when the window runs out first (damaged data).
-template <int Channels>
-bool RenderWindow(std::span<const float> window, std::int64_t first, float volume, double step, double& position,
-                  float* out, int count) {
-  const auto available = static_cast<std::int64_t>(window.size()) / Channels;
-  for (int k = 0; k < count; ++k) {
-    const std::int64_t i = static_cast<std::int64_t>(position) - first;
-    if (i >= available) return false;
-    const std::int64_t j = std::min(i + 1, available - 1);
-    const auto t = static_cast<float>(position - std::floor(position));
-    if constexpr (Channels == 1) {
-      const float a = window[i];
-      const float value = (a + (window[j] - a) * t) * volume;
-      out[2 * k] += value;
-      out[2 * k + 1] += value;
-    } else {
-      const float left = window[2 * i];
-      const float right = window[2 * i + 1];
-      out[2 * k] += (left + (window[2 * j] - left) * t) * volume;
-      out[2 * k + 1] += (right + (window[2 * j + 1] - right) * t) * volume;
-    }
-    position += step;
-  }
-  return true;
-}
-
-}  // namespace
 
 bool AudioMixer::RenderStream(MixVoice& voice, float* out, int frames) {
   const auto length = static_cast<double>(voice.frames);
@@ -408,8 +418,9 @@ bool AudioMixer::RenderStream(MixVoice& voice, float* out, int frames) {
     const auto first = static_cast<std::int64_t>(position);
     const auto last = static_cast<std::int64_t>(position + step * (run - 1)) + 1;
     const auto window = voice.stream->Window(first, static_cast<int>(last - first + 1), voice.loop);
-    intact = voice.channels == 1 ? RenderWindow<1>(window, first, voice.volume, step, position, out + 2 * done, run)
-                                 : RenderWindow<2>(window, first, voice.volume, step, position, out + 2 * done, run);
+    const int channels = voice.channels == 1 ? 1 : 2;
+    const DecodedWindow decoded{window.data(), first, static_cast<std::int64_t>(window.size()) / channels};
+    intact = AddInterpolated(voice.channels, decoded, voice.volume, step, position, out + 2 * done, run);
     done += run;
   }
   voice.position = position;

@@ -70,9 +70,14 @@ enum HookMask : std::uint32_t {
   kHookLateFrame = 1u << 2,
 };
 
+template <class V>
+std::string FieldTypeNameOf();  // engine/core/FieldTypeNames.hpp
+
 template <class Owner>
 struct FieldAccess {
   std::string name;
+  // The kind of value, in the component guide's words; asked only when the guide is written.
+  std::string (*typeName)() = nullptr;
   std::function<Json(const Owner&, const WriteContext&)> write;
   std::function<void(Owner&, const Json&, ReadContext&)> read;
   std::function<void(Owner&, const RemapFn&)> remap;  // set only for fields holding references
@@ -155,6 +160,7 @@ class FieldListBuilder {
   void Field(std::string name, V Owner::*member) {
     FieldAccess<Owner> field;
     field.name = std::move(name);
+    field.typeName = &FieldTypeNameOf<V>;
     field.write = [member](const Owner& owner, const WriteContext& context) {
       return FieldCodec<V>::Write(owner.*member, context);
     };
@@ -183,6 +189,7 @@ class TypeBuilder {
     static_assert(std::is_base_of_v<C, T>);
     FieldInfo field;
     field.name = std::move(fieldName);
+    field.typeName = &FieldTypeNameOf<V>;
     field.write = [member](const Component& owner, const WriteContext& context) {
       return FieldCodec<V>::Write(static_cast<const T&>(owner).*member, context);
     };
@@ -292,3 +299,4 @@ class TypeRegistry {
 }  // namespace engine
 
 #include "engine/core/FieldCodecs.hpp"
+#include "engine/core/FieldTypeNames.hpp"

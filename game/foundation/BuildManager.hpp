@@ -8,6 +8,7 @@ namespace game {
 class BuildManager {
  public:
   static bool IsPhone();
+  static bool IsPhone(EPlatformType platform);
   static bool IsIOS();
   static bool IsAndroid();
 

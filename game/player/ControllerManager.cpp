@@ -8,6 +8,16 @@
 
 namespace game {
 
+// Samples the steering after the input layer has applied the frame's events (it joined the
+// world's loop first), before any physics step of the frame.
+class ControllerManager::SteeringSampler : public engine::WorldSystem {
+ public:
+  void BeginFrame(float) override { steering = Steering::Read(input); }
+};
+
+ControllerManager::ControllerManager() = default;
+ControllerManager::~ControllerManager() = default;
+
 void ControllerManager::Describe(engine::TypeBuilder<ControllerManager>& type) {
   type.Name("ControllerManager");
   type.Field("controllers", &ControllerManager::controllers);
@@ -21,11 +31,19 @@ void ControllerManager::onCreate() {
     engine::LogError("ControllerManager on \"" + object().Path() + "\": no template in controllers is a " +
                      std::string(engine::EnumName(kind)) + " controller");
     input.Reset();
+    steering = {};
     return;
   }
   // A copy keeps its own local placement under the parent (a spot on the overlay for the stick).
   engine::Object& copy = world().Spawn(*chosen, parent ? &parent->object() : nullptr);
   input = engine::Handle<IInputController>(copy.GetComponent<IInputController>());
+  steering = Steering::Read(input);
+  sampler_ = std::make_unique<SteeringSampler>();
+  world().AddSystem(*sampler_);
+}
+
+void ControllerManager::onDestroyed() {
+  if (sampler_) world().RemoveSystem(*sampler_);
 }
 
 engine::Handle<engine::Object> ControllerManager::GetByType(EControllerType type) const {

@@ -10,7 +10,10 @@ using engine::Vec3;
 
 void Keyboard::Describe(engine::TypeBuilder<Keyboard>& type) { type.Name("Keyboard"); }
 
-const engine::Input* Keyboard::input() const { return world().Find<engine::Input>(); }
+const engine::Input* Keyboard::input() const {
+  if (!input_) input_ = world().Find<engine::Input>();
+  return input_;
+}
 
 Vec3 SteeringKeysDirection(const engine::Input& keys) {
   auto held = [&keys](Key a, Key b) { return keys.IsKeyHeld(a) || keys.IsKeyHeld(b); };

@@ -26,7 +26,9 @@ class Keyboard : public engine::Component, public IInputController {
   static void Describe(engine::TypeBuilder<Keyboard>& type);
 
  private:
+  // The world's input, found on first use and kept.
   const engine::Input* input() const;
+  mutable const engine::Input* input_ = nullptr;
 };
 
 }  // namespace game

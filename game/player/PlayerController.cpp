@@ -32,7 +32,7 @@ void PlayerController::onPhysicsStep() {
     return;
   }
   if (IsMoving()) {
-    Steer(ControllerManager::input->GetDirection());
+    Steer(ControllerManager::steering.direction);
     state = IsHoldingBottles() ? EPlayerState::HoldRun : EPlayerState::Run;
     return;
   }
@@ -67,11 +67,7 @@ engine::Vec3 PlayerController::AllowedMove(const engine::Vec3& motion) const {
   return motion;
 }
 
-bool PlayerController::IsMoving() const {
-  if (!ControllerManager::input) return false;
-  const engine::Vec3 direction = ControllerManager::input->GetDirection();
-  return glm::dot(direction, direction) >= engine::kEqualitySquaredDistance;
-}
+bool PlayerController::IsMoving() const { return ControllerManager::steering.IsMoving(); }
 
 bool PlayerController::CanAttack() const {
   if (IsHoldingBottles()) return false;

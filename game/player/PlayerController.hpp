@@ -23,7 +23,7 @@ class PlayerController : public engine::Component {
   void onPhysicsStep() override;
 
   // Queries
-  // Asks the input afresh: true while the player steers.
+  // True while the player steers, by this frame's steering sample.
   bool IsMoving() const;
   // Not while holding bottles; only at a live target bush that still has fruit.
   bool CanAttack() const;

@@ -23,6 +23,11 @@ class VariableJoystick : public engine::Joystick, public IInputController {
   bool IsClickButtonPressed() const override;
 
   static void Describe(engine::TypeBuilder<VariableJoystick>& type);
+
+ private:
+  // The world's input, found on first use and kept.
+  const engine::Input* input() const;
+  mutable const engine::Input* input_ = nullptr;
 };
 
 }  // namespace game

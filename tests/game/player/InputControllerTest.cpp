@@ -9,6 +9,7 @@
 #include "game/foundation/BuildManager.hpp"
 #include "game/player/ControllerManager.hpp"
 #include "game/player/Keyboard.hpp"
+#include "game/player/PlayerController.hpp"
 #include "game/player/VariableJoystick.hpp"
 
 namespace {
@@ -257,6 +258,60 @@ TEST(ControllerManager, APlatformWithoutItsTemplateSaysSoAndLeavesNoController) 
   ASSERT_FALSE(t.game.warnings.empty());
   EXPECT_NE(t.game.warnings.back().find("Joystick"), std::string::npos) << t.game.warnings.back();
   EXPECT_NE(t.game.warnings.back().find("Controllers"), std::string::npos) << t.game.warnings.back();
+}
+
+
+// A controller that steers along +x until told to rest and counts how often it is asked.
+class CountingController : public engine::Component, public game::IInputController {
+ public:
+  Vec3 GetDirection() const override {
+    ++asked;
+    return resting ? Vec3(0.0f) : Vec3(1, 0, 0);
+  }
+  EControllerType Type() const override { return EControllerType::Keyboard; }
+  bool IsClickButtonPressed() const override { return false; }
+  static void Describe(engine::TypeBuilder<CountingController>& type) { type.Name("CountingController"); }
+
+  mutable int asked = 0;
+  bool resting = false;
+};
+
+TEST(ControllerManager, ReadsTheControllerOnceAFrameForEveryReaderAndStepOfIt) {
+  static const bool registered = (engine::TypeRegistry::Global().Register<CountingController>(), true);
+  (void)registered;
+  PlayerTestWorld t("controller-steering");
+  game::BuildManager::targetPlatform = EPlatformType::MacOS;
+  ASSERT_TRUE(t.LoadScene("Test", R"({"objects": [
+    {"name": "Templates", "active": false, "children": [{"name": "Counting", "components": [{"type": "CountingController"}]}]},
+    {"name": "Controllers", "components": [{"type": "ControllerManager", "controllers": ["Templates/Counting"]}]},
+    {"name": "Avatar", "components": [{"type": "PlayerController"}]}]})"));
+  auto* counting = dynamic_cast<CountingController*>(game::ControllerManager::input.get());
+  ASSERT_NE(counting, nullptr);
+  auto& avatar = *t.Get("Avatar").GetComponent<game::PlayerController>();
+
+  counting->asked = 0;
+  // Three physics steps a frame, each asking as the avatar and as the interaction and fruit do.
+  constexpr int kFrames = 4;
+  for (int frame = 0; frame < kFrames; ++frame) {
+    t.Frames(1, 3 * t.world().time().fixedDeltaTime);
+    EXPECT_TRUE(avatar.IsMoving());
+    EXPECT_TRUE(avatar.IsMoving());
+  }
+  EXPECT_EQ(counting->asked, kFrames) << "one read a frame, whoever asks";
+  EXPECT_EQ(avatar.state, game::EPlayerState::Run);
+  EXPECT_GT(t.Get("Avatar").transform().position().x, 0.0f) << "the avatar steers by the sample";
+
+  counting->resting = true;
+  EXPECT_TRUE(avatar.IsMoving()) << "a frame's sample holds for the whole frame";
+  t.Step();
+  EXPECT_FALSE(avatar.IsMoving()) << "the next frame reads the controller again";
+  EXPECT_EQ(avatar.state, game::EPlayerState::Idle);
+
+  counting->resting = false;
+  t.Step();
+  ASSERT_TRUE(avatar.IsMoving());
+  t.world().Destroy(counting->object());
+  EXPECT_FALSE(avatar.IsMoving()) << "the sample lapses with its controller";
 }
 
 }  // namespace
