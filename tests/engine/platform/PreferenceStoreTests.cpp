@@ -328,6 +328,19 @@ TEST(PreferenceStore, ASaveMakesTheDataFolderAgainWhenItWasRemoved) {
   EXPECT_TRUE(log.Warnings().empty()) << log.Warnings().front();
 }
 
+TEST(PreferenceStore, AFailedFirstSaveDoesNotClaimAPreviousFile) {
+  TempFolder temp;
+  PreferenceStore store(temp.path);
+  std::filesystem::create_directory(DurableTempPath(store.FilePath()));
+  LogCapture log;
+  store.SetString("Money", "1");
+  store.Save();
+  store.Flush();
+  ASSERT_EQ(log.Warnings().size(), 1u);
+  EXPECT_EQ(log.Warnings()[0].find("keeping the previous file"), std::string::npos) << log.Warnings()[0];
+  EXPECT_NE(log.Warnings()[0].find("there is no previous file"), std::string::npos) << log.Warnings()[0];
+}
+
 // The temporary name is the store's own: a FIFO there must not stall the save, and a link there
 // must not carry the bytes elsewhere.
 TEST(PreferenceStore, WhateverLiesUnderTheTemporaryNameIsReplaced) {
