@@ -278,7 +278,7 @@ TEST(PreferenceStore, OnlyARegularFileOfModestSizeIsRead) {
       {"two megabytes", [](const auto& file) { WriteFile(file, "{\"Money\": \"1\"}" + std::string(2 << 20, ' ')); },
        "more than the 1048576 allowed"},
       // The parser would stop at the NUL and take the first object alone.
-      {"NUL byte", [](const auto& file) { WriteFile(file, std::string("{\"Money\": \"1\"}\0{\"Level\": \"3\"}", 30)); },
+      {"NUL byte", [](const auto& file) { WriteFile(file, std::string("{\"Money\": \"1\"}\0{\"Level\": \"3\"}", 29)); },
        "NUL byte at offset 14"},
   };
   for (const Case& testCase : cases) {
