@@ -124,7 +124,11 @@ void PreferenceStore::DeleteKey(std::string_view key) {
 
 void PreferenceStore::Save() {
   ++saveCount_;
-  if (canSave) writer.Submit(Serialise());
+  if (!canSave) return;
+  // An unchanged store is not rewritten, unless its file has gone (the data folder removed).
+  std::error_code code;
+  if (!std::filesystem::exists(FilePath(), code) && !code) writer.ForgetLastSubmitted();
+  writer.Submit(Serialise());
 }
 
 void PreferenceStore::Flush() { writer.Flush(); }

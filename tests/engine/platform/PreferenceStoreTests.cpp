@@ -320,6 +320,12 @@ TEST(PreferenceStore, ASaveMakesTheDataFolderAgainWhenItWasRemoved) {
   LogCapture log;
 
   std::filesystem::remove_all(folder);
+  store.Save();
+  store.Flush();
+  EXPECT_TRUE(store.IsSavedToDisk());
+  EXPECT_EQ(ReadJson(store.FilePath()), (nlohmann::json{{"Money", "1180"}})) << "an unchanged store is written again";
+
+  std::filesystem::remove_all(folder);
   store.SetString("Level", "30");
   store.Save();
   store.Flush();
