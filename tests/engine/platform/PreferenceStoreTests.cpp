@@ -417,6 +417,7 @@ TEST(PreferenceStore, ASaveNeverReplacesAnythingButARegularFile) {
   EXPECT_TRUE(std::filesystem::is_fifo(store.FilePath()));
   ASSERT_EQ(log.Warnings().size(), 1u);
   EXPECT_NE(log.Warnings()[0].find("not a regular file"), std::string::npos) << log.Warnings()[0];
+  EXPECT_EQ(log.Warnings()[0].find("keeping the previous file"), std::string::npos) << log.Warnings()[0];
   EXPECT_EQ(FileNames(temp.path), (std::set<std::string>{"prefs.json"}));
 }
 
