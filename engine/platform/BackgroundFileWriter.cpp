@@ -89,7 +89,8 @@ void BackgroundFileWriter::WriteSnapshot(const std::string& bytes) {
   }
   if (!firstFailure) return;
   std::error_code code;
-  const char* kept = std::filesystem::is_regular_file(file, code) ? "keeping the previous file" : "there is no previous file";
+  const char* kept =
+      std::filesystem::is_regular_file(file, code) ? "keeping the previous file" : "there is no previous file";
   LogWarning("cannot save '" + file.string() + "', " + kept + ": " + error);
 }
 
