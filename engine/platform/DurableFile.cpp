@@ -30,7 +30,9 @@ bool WriteAll(int fd, std::string_view bytes) {
 // and the file is made anew, so opening it can neither block nor write through a link.
 int CreateTemp(const std::filesystem::path& temp) {
   ::unlink(temp.c_str());
-  const auto open = [&temp] { return ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644); };
+  const auto open = [&temp] {
+    return ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  };
   int fd = open();
   // The folder was removed while the game ran: make it again rather than lose the save.
   if (fd < 0 && errno == ENOENT && temp.has_parent_path()) {

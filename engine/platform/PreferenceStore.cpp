@@ -44,7 +44,8 @@ std::string ReadPreferencesFile(const std::filesystem::path& path, std::string* 
   } else if (!S_ISREG(info.st_mode)) {
     why = "it is " + DescribeFileType(info.st_mode) + ", not a regular file";
   } else if (info.st_size > kMaxFileBytes) {
-    why = "it is " + std::to_string(info.st_size) + " bytes, more than the " + std::to_string(kMaxFileBytes) + " allowed";
+    why = "it is " + std::to_string(info.st_size) + " bytes, more than the " + std::to_string(kMaxFileBytes) +
+          " allowed";
   }
   char buffer[8192];
   while (why.empty()) {
@@ -53,7 +54,9 @@ std::string ReadPreferencesFile(const std::filesystem::path& path, std::string* 
     if (got < 0) why = std::string("it cannot be read (") + std::strerror(errno) + ")";
     if (got <= 0) break;
     bytes->append(buffer, static_cast<std::size_t>(got));
-    if (bytes->size() > static_cast<std::size_t>(kMaxFileBytes)) why = "it grew beyond the " + std::to_string(kMaxFileBytes) + " bytes allowed";
+    if (bytes->size() > static_cast<std::size_t>(kMaxFileBytes)) {
+      why = "it grew beyond the " + std::to_string(kMaxFileBytes) + " bytes allowed";
+    }
   }
   ::close(fd);
   return why;
