@@ -1,5 +1,6 @@
 #include "engine/platform/BackgroundFileWriter.hpp"
 
+#include <system_error>
 #include <utility>
 
 #include "engine/core/Log.hpp"
@@ -86,7 +87,11 @@ void BackgroundFileWriter::WriteSnapshot(const std::string& bytes) {
     firstFailure = !ok && !failing;
     failing = !ok;
   }
-  if (firstFailure) LogWarning("cannot save '" + file.string() + "', keeping the previous file: " + error);
+  if (!firstFailure) return;
+  std::error_code code;
+  const char* kept =
+      std::filesystem::is_regular_file(file, code) ? "keeping the previous file" : "there is no previous file";
+  LogWarning("cannot save '" + file.string() + "', " + kept + ": " + error);
 }
 
 }  // namespace engine

@@ -24,6 +24,8 @@ class BackgroundFileWriter {
   // Queues the bytes as the file's next content and returns at once. Bytes equal to the last
   // submitted ones are dropped unless the last write failed, so an idle caller costs no disk work.
   void Submit(std::string bytes);
+  // The next Submit writes even bytes equal to the last ones (the file was removed, say).
+  void ForgetLastSubmitted() { hasSubmitted = false; }
   // Blocks until every submitted snapshot has been written or its failure reported.
   void Flush();
 

@@ -10,8 +10,9 @@ namespace engine {
 // The sibling the new bytes are staged in; it lives in the same folder so rename stays atomic.
 std::filesystem::path DurableTempPath(const std::filesystem::path& file);
 
-// On failure the target is untouched, the temporary file is removed and *error says which step
-// failed and why.
+// A link is written through to its target; a missing folder is made again; anything but a
+// regular file at the target is refused. On failure the target is untouched, the temporary file
+// is removed and *error says which step failed and why.
 bool WriteFileDurably(const std::filesystem::path& file, std::string_view bytes, std::string* error);
 
 }  // namespace engine

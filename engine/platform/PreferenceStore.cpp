@@ -1,9 +1,12 @@
 #include "engine/platform/PreferenceStore.hpp"
 
+#include <cerrno>
+#include <cstring>
 #include <ctime>
-#include <fstream>
-#include <sstream>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -18,14 +21,45 @@ namespace engine {
 namespace {
 
 constexpr const char* kFileName = "prefs.json";
+// Far beyond a profile and a level in progress (a few hundred bytes); a bigger file is not ours.
+constexpr off_t kMaxFileBytes = 1 << 20;
 
-bool ReadWholeFile(const std::filesystem::path& path, std::string* bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  *bytes = std::move(buffer).str();
-  return !in.bad();
+std::string DescribeFileType(mode_t mode) {
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "not a regular file";
+}
+
+// Reads at most kMaxFileBytes of a regular file; empty on success, else why the file is refused.
+// Opened without blocking, so a FIFO in its place cannot stall the start.
+std::string ReadPreferencesFile(const std::filesystem::path& path, std::string* bytes) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return std::string("it cannot be opened (") + std::strerror(errno) + ")";
+  struct stat info {};
+  std::string why;
+  if (::fstat(fd, &info) != 0) {
+    why = std::string("it cannot be inspected (") + std::strerror(errno) + ")";
+  } else if (!S_ISREG(info.st_mode)) {
+    why = "it is " + DescribeFileType(info.st_mode) + ", not a regular file";
+  } else if (info.st_size > kMaxFileBytes) {
+    why = "it is " + std::to_string(info.st_size) + " bytes, more than the " + std::to_string(kMaxFileBytes) +
+          " allowed";
+  }
+  char buffer[8192];
+  while (why.empty()) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) why = std::string("it cannot be read (") + std::strerror(errno) + ")";
+    if (got <= 0) break;
+    bytes->append(buffer, static_cast<std::size_t>(got));
+    if (bytes->size() > static_cast<std::size_t>(kMaxFileBytes)) {
+      why = "it grew beyond the " + std::to_string(kMaxFileBytes) + " bytes allowed";
+    }
+  }
+  ::close(fd);
+  return why;
 }
 
 // "an array", "a number", "null".
@@ -93,7 +127,11 @@ void PreferenceStore::DeleteKey(std::string_view key) {
 
 void PreferenceStore::Save() {
   ++saveCount_;
-  if (canSave) writer.Submit(Serialise());
+  if (!canSave) return;
+  // An unchanged store is not rewritten, unless its file has gone (the data folder removed).
+  std::error_code code;
+  if (!std::filesystem::exists(FilePath(), code) && !code) writer.ForgetLastSubmitted();
+  writer.Submit(Serialise());
 }
 
 void PreferenceStore::Flush() { writer.Flush(); }
@@ -103,7 +141,11 @@ void PreferenceStore::Load() {
   std::error_code code;
   if (!std::filesystem::exists(file, code) && !code) return;
   std::string bytes;
-  if (!ReadWholeFile(file, &bytes)) return SetAsideUnreadable("it cannot be read");
+  if (std::string refused = ReadPreferencesFile(file, &bytes); !refused.empty()) return SetAsideUnreadable(refused);
+  // The parser stops at a NUL byte and would drop whatever follows without a word.
+  if (const std::size_t nul = bytes.find('\0'); nul != std::string::npos) {
+    return SetAsideUnreadable("it holds a NUL byte at offset " + std::to_string(nul));
+  }
   nlohmann::json document;
   std::string why;
   if (!ParseBoundedJson(bytes, document, why)) return SetAsideUnreadable("it is not valid JSON (" + why + ")");

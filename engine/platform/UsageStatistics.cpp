@@ -6,6 +6,7 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "engine/core/Log.hpp"
@@ -56,9 +57,24 @@ void UsageStatistics::Send(std::string_view eventName, nlohmann::json arguments)
   sent.push_back(nlohmann::json{{"event", name}, {"args", std::move(arguments)}, {"time", time}});
 }
 
+// Opened without blocking and kept only when it is a regular file, so a FIFO in its place cannot
+// stall the game.
 void UsageStatistics::Open() {
-  fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-  if (fd < 0) LogWarning("cannot open usage log '" + file.string() + "': " + std::strerror(errno));
+  fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_CLOEXEC, 0644);
+  // ENXIO: a FIFO that nobody reads.
+  const bool fifoWithoutReader = fd < 0 && errno == ENXIO;
+  if (fd < 0 && !fifoWithoutReader) {
+    LogWarning("cannot open usage log '" + file.string() + "': " + std::strerror(errno));
+    return;
+  }
+  struct stat info {};
+  if (fifoWithoutReader || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    LogWarning("usage log '" + file.string() + "' is not a regular file; events will not be logged");
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+    return;
+  }
+  ::fcntl(fd, F_SETFL, O_APPEND);
 }
 
 // One write call per line, so the line lands whole even if the game dies right after.

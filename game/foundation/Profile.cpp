@@ -83,6 +83,21 @@ bool ReadSkins(const Json& document, std::vector<ESkinType>& skins, std::string&
   return true;
 }
 
+// The backpack runs from its first box to the profile's highest level; a level outside that
+// would leave the avatar without a box or price the shop beyond any money.
+bool CheckBackpackLevels(const Profile& profile, std::string& why) {
+  if (profile.maxBackpackLevel < 1) {
+    why = "\"maxBackpackLevel\" is " + std::to_string(profile.maxBackpackLevel) + ", below 1";
+    return false;
+  }
+  if (profile.backpackLevel < 1 || profile.backpackLevel > profile.maxBackpackLevel) {
+    why = "\"backpackLevel\" is " + std::to_string(profile.backpackLevel) + ", outside 1 to \"maxBackpackLevel\" " +
+          std::to_string(profile.maxBackpackLevel);
+    return false;
+  }
+  return true;
+}
+
 int SceneCount() {
   if (!engine::World::HasCurrent()) return 0;
   auto* scenes = engine::World::Current().Find<engine::SceneManager>();
@@ -100,7 +115,11 @@ std::optional<Profile> Profile::FromJson(const std::string& text, std::string* w
   Profile profile;
   std::int32_t skin = static_cast<std::int32_t>(profile.activeSkin);
   bool ok = true;
-  if (!parsed) {
+  if (const std::size_t nul = text.find('\0'); nul != std::string::npos) {
+    // The parser would stop there and drop the rest without a word.
+    why = "it holds a NUL character at offset " + std::to_string(nul);
+    ok = false;
+  } else if (!parsed) {
     why = "it is not JSON: " + why;
     ok = false;
   } else if (!document.is_object()) {
@@ -111,7 +130,7 @@ std::optional<Profile> Profile::FromJson(const std::string& text, std::string* w
          ReadInt(document, "gamesPlayed", profile.gamesPlayed, why) && ReadInt(document, "activeSkin", skin, why) &&
          ReadSettings(document, profile.settings, why) && ReadSkins(document, profile.skins, why) &&
          ReadInt(document, "backpackLevel", profile.backpackLevel, why) &&
-         ReadInt(document, "maxBackpackLevel", profile.maxBackpackLevel, why);
+         ReadInt(document, "maxBackpackLevel", profile.maxBackpackLevel, why) && CheckBackpackLevels(profile, why);
   }
   if (!ok) {
     if (whyOut) *whyOut = why;

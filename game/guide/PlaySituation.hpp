@@ -73,7 +73,7 @@ struct PlaySituation {
   bool hasShop = false;
   bool shopUnreachable = false;
   std::int32_t dollars = 0;
-  std::int32_t upgradeCost = 0;
+  std::int64_t upgradeCost = 0;
   bool canUpgrade = false;
 
   bool hasTruck = false;

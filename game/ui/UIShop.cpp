@@ -60,7 +60,7 @@ void UIShop::ShowNeed() {
 // Follows the money while it shows, and goes as soon as the money suffices.
 void UIShop::WriteNeed() {
   if (!textNeed) return;
-  const std::int32_t missing = GetMissingDollars();
+  const std::int64_t missing = GetMissingDollars();
   const bool shown = missing > 0 && CanUpgrade() && world().time().time < needUntil_;
   textNeed->object().SetActive(shown);
   if (shown) textNeed->text = "Need " + std::to_string(missing) + " more";
@@ -74,11 +74,13 @@ void UIShop::Close() {
   if (panel) panel->SetActive(false);
 }
 
-std::int32_t UIShop::GetUpgradeCost() const { return Profile::instance().backpackLevel * backpackUpgradeBaseCost; }
+std::int64_t UIShop::GetUpgradeCost() const {
+  return static_cast<std::int64_t>(Profile::instance().backpackLevel) * backpackUpgradeBaseCost;
+}
 
 bool UIShop::HasEnoughDollars() const { return Profile::instance().dollars >= GetUpgradeCost(); }
 
-std::int32_t UIShop::GetMissingDollars() const {
+std::int64_t UIShop::GetMissingDollars() const {
   return HasEnoughDollars() ? 0 : GetUpgradeCost() - Profile::instance().dollars;
 }
 
@@ -95,7 +97,8 @@ void UIShop::UpgradeBackpack() {
     world().Spawn(effect, player->transform().position(), effect.transform().rotation());
   }
   if (SoundManager::singleton) SoundManager::singleton->PlayEffect(SoundManager::singleton->upgradeSound);
-  const std::int32_t price = GetUpgradeCost();
+  // Affordable, so the price fits in the money's 32 bits.
+  const auto price = static_cast<std::int32_t>(GetUpgradeCost());
   Profile::instance().RemoveDollars(price);
   if (UIVictoryWindow::instance) UIVictoryWindow::instance->NoteSpending(price);
   player->backpack->Upgrade();

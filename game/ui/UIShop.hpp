@@ -28,10 +28,11 @@ class UIShop : public engine::Component {
   void Close();
 
   // Offer, from the profile as it is now
-  std::int32_t GetUpgradeCost() const;
+  // Wide enough for any level times any base cost, so a high level never wraps to a low price.
+  std::int64_t GetUpgradeCost() const;
   bool HasEnoughDollars() const;
   // Dollars still missing for the offer; 0 once there are enough.
-  std::int32_t GetMissingDollars() const;
+  std::int64_t GetMissingDollars() const;
   // Below the profile's maximum and the avatar's backpack has a next box to bring into use.
   bool CanUpgrade() const;
 

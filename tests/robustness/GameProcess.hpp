@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -69,6 +71,24 @@ class GameProcess {
     rusage usage{};
     while (::wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
     }
+    return Reaped(status, usage);
+  }
+
+  // Like Wait, but nullopt (the game still running) once the timeout has passed.
+  std::optional<Ended> WaitAtMost(std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+      int status = 0;
+      rusage usage{};
+      const pid_t got = ::wait4(pid, &status, WNOHANG, &usage);
+      if (got == pid) return Reaped(status, usage);
+      if ((got < 0 && errno != EINTR) || std::chrono::steady_clock::now() >= deadline) return std::nullopt;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
+
+ private:
+  Ended Reaped(int status, const rusage& usage) {
     ended = true;
     Ended result;
     result.killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
@@ -77,7 +97,6 @@ class GameProcess {
     return result;
   }
 
- private:
   pid_t pid = -1;
   bool ended = false;
 };

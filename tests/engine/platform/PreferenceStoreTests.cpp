@@ -1,3 +1,4 @@
+#include <functional>
 #include <regex>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -258,6 +259,165 @@ TEST(PreferenceStore, ReadOnlyFolderWarnsAndKeepsThePreviousFile) {
 
   EXPECT_EQ(log.Warnings().size(), 1u);
   EXPECT_EQ(ReadJson(store.FilePath()), (nlohmann::json{{"Money", "1"}}));
+  EXPECT_EQ(FileNames(temp.path), (std::set<std::string>{"prefs.json"}));
+}
+
+// What lies under the file's name when it is not a plain file, or not one of ours: each is set
+// aside as it is (a FIFO stays a FIFO, a link stays a link) and the first save writes a plain file.
+TEST(PreferenceStore, OnlyARegularFileOfModestSizeIsRead) {
+  struct Case {
+    const char* label;
+    std::function<void(const std::filesystem::path&)> make;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"FIFO", [](const auto& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0); }, "it is a FIFO"},
+      {"link to /dev/zero", [](const auto& file) { std::filesystem::create_symlink("/dev/zero", file); },
+       "it is a device"},
+      {"folder", [](const auto& file) { std::filesystem::create_directory(file); }, "it is a folder"},
+      {"two megabytes", [](const auto& file) { WriteFile(file, "{\"Money\": \"1\"}" + std::string(2 << 20, ' ')); },
+       "more than the 1048576 allowed"},
+      // The parser would stop at the NUL and take the first object alone.
+      {"NUL byte", [](const auto& file) { WriteFile(file, std::string("{\"Money\": \"1\"}\0{\"Level\": \"3\"}", 29)); },
+       "NUL byte at offset 14"},
+  };
+  for (const Case& testCase : cases) {
+    SCOPED_TRACE(testCase.label);
+    TempFolder temp;
+    const std::filesystem::path file = temp.path / "prefs.json";
+    testCase.make(file);
+    const std::filesystem::file_type type = std::filesystem::symlink_status(file).type();
+    LogCapture log;
+
+    test::FifoUnblocker unblocker(file);
+    PreferenceStore store(temp.path);
+    EXPECT_FALSE(unblocker.Finish()) << "reading the file blocked";
+
+    const std::vector<std::string> warnings = log.Warnings();
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find(file.string()), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[0].find(testCase.reason), std::string::npos) << warnings[0];
+    EXPECT_FALSE(store.HasKey("Money"));
+    const std::vector<std::filesystem::path> aside = CorruptFiles(temp.path);
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(std::filesystem::symlink_status(aside[0]).type(), type) << "set aside as it was";
+
+    store.SetString("Money", "5");
+    store.Save();
+    store.Flush();
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(file)));
+    EXPECT_EQ(ReadJson(file), (nlohmann::json{{"Money", "5"}}));
+  }
+}
+
+TEST(PreferenceStore, ASaveMakesTheDataFolderAgainWhenItWasRemoved) {
+  TempFolder temp;
+  const std::filesystem::path folder = temp.path / "juiceyard";
+  PreferenceStore store(folder);
+  store.SetString("Money", "1180");
+  store.Save();
+  store.Flush();
+  LogCapture log;
+
+  std::filesystem::remove_all(folder);
+  store.Save();
+  store.Flush();
+  EXPECT_TRUE(store.IsSavedToDisk());
+  EXPECT_EQ(ReadJson(store.FilePath()), (nlohmann::json{{"Money", "1180"}})) << "an unchanged store is written again";
+
+  std::filesystem::remove_all(folder);
+  store.SetString("Level", "30");
+  store.Save();
+  store.Flush();
+  EXPECT_TRUE(store.IsSavedToDisk());
+  EXPECT_EQ(ReadJson(store.FilePath()), (nlohmann::json{{"Money", "1180"}, {"Level", "30"}}));
+  EXPECT_TRUE(log.Warnings().empty()) << log.Warnings().front();
+}
+
+TEST(PreferenceStore, AFailedFirstSaveDoesNotClaimAPreviousFile) {
+  TempFolder temp;
+  PreferenceStore store(temp.path);
+  std::filesystem::create_directory(DurableTempPath(store.FilePath()));
+  LogCapture log;
+  store.SetString("Money", "1");
+  store.Save();
+  store.Flush();
+  ASSERT_EQ(log.Warnings().size(), 1u);
+  EXPECT_EQ(log.Warnings()[0].find("keeping the previous file"), std::string::npos) << log.Warnings()[0];
+  EXPECT_NE(log.Warnings()[0].find("there is no previous file"), std::string::npos) << log.Warnings()[0];
+}
+
+// The temporary name is the store's own: a FIFO there must not stall the save, and a link there
+// must not carry the bytes elsewhere.
+TEST(PreferenceStore, WhateverLiesUnderTheTemporaryNameIsReplaced) {
+  struct Case {
+    const char* label;
+    std::function<void(const std::filesystem::path& temp, const std::filesystem::path& outside)> make;
+  };
+  const Case cases[] = {
+      {"FIFO", [](const auto& temp, const auto&) { ASSERT_EQ(::mkfifo(temp.c_str(), 0644), 0); }},
+      {"link", [](const auto& temp, const auto& outside) { std::filesystem::create_symlink(outside, temp); }},
+      {"stale file", [](const auto& temp, const auto&) { WriteFile(temp, "half a save"); }},
+  };
+  for (const Case& testCase : cases) {
+    SCOPED_TRACE(testCase.label);
+    TempFolder temp;
+    const std::filesystem::path outside = temp.path / "outside.txt";
+    WriteFile(outside, "not the store's");
+    const std::filesystem::path folder = temp.path / "data";
+    PreferenceStore store(folder);
+    const std::filesystem::path staged = DurableTempPath(store.FilePath());
+    testCase.make(staged, outside);
+
+    test::FifoUnblocker unblocker(staged);
+    store.SetString("Money", "7");
+    store.Save();
+    store.Flush();
+    EXPECT_FALSE(unblocker.Finish()) << "the save blocked";
+
+    EXPECT_TRUE(store.IsSavedToDisk());
+    EXPECT_EQ(ReadJson(store.FilePath()), (nlohmann::json{{"Money", "7"}}));
+    EXPECT_EQ(ReadFile(outside), "not the store's");
+    EXPECT_EQ(FileNames(folder), (std::set<std::string>{"prefs.json"}));
+  }
+}
+
+TEST(PreferenceStore, ALinkedFileIsReadAndWrittenThroughItsLink) {
+  TempFolder temp;
+  const std::filesystem::path folder = temp.path / "data";
+  const std::filesystem::path synced = temp.path / "synced";
+  std::filesystem::create_directories(folder);
+  std::filesystem::create_directories(synced);
+  WriteFile(synced / "juiceyard.json", "{\"Money\": \"1\"}");
+  std::filesystem::create_symlink("../synced/juiceyard.json", folder / "prefs.json");
+
+  PreferenceStore store(folder);
+  EXPECT_EQ(store.GetString("Money"), "1");
+  store.SetString("Money", "2");
+  store.Save();
+  store.Flush();
+
+  EXPECT_TRUE(store.IsSavedToDisk());
+  EXPECT_TRUE(std::filesystem::is_symlink(folder / "prefs.json"));
+  EXPECT_EQ(ReadJson(synced / "juiceyard.json"), (nlohmann::json{{"Money", "2"}}));
+  EXPECT_EQ(FileNames(folder), (std::set<std::string>{"prefs.json"}));
+  EXPECT_EQ(FileNames(synced), (std::set<std::string>{"juiceyard.json"}));
+}
+
+// Something that is not a plain file put under the name while the game runs is left alone.
+TEST(PreferenceStore, ASaveNeverReplacesAnythingButARegularFile) {
+  TempFolder temp;
+  PreferenceStore store(temp.path);
+  ASSERT_EQ(::mkfifo(store.FilePath().c_str(), 0644), 0);
+  LogCapture log;
+  store.SetString("Money", "3");
+  store.Save();
+  store.Flush();
+  EXPECT_FALSE(store.IsSavedToDisk());
+  EXPECT_TRUE(std::filesystem::is_fifo(store.FilePath()));
+  ASSERT_EQ(log.Warnings().size(), 1u);
+  EXPECT_NE(log.Warnings()[0].find("not a regular file"), std::string::npos) << log.Warnings()[0];
+  EXPECT_EQ(log.Warnings()[0].find("keeping the previous file"), std::string::npos) << log.Warnings()[0];
   EXPECT_EQ(FileNames(temp.path), (std::set<std::string>{"prefs.json"}));
 }
 

@@ -4,6 +4,7 @@
 #include <iomanip>
 #include <regex>
 #include <sstream>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -89,6 +90,26 @@ TEST(UsageStatistics, LogThatCannotBeOpenedWarnsOnceAndEventsStillCount) {
   ASSERT_EQ(warnings.size(), 1u);
   EXPECT_NE(warnings[0].find((temp.path / "events.jsonl").string()), std::string::npos) << warnings[0];
   EXPECT_EQ(statistics.Sent().size(), 2u);
+}
+
+// A FIFO under the log's name would block the start until someone read it.
+TEST(UsageStatistics, ALogThatIsNotARegularFileIsLeftAloneWithOneWarning) {
+  TempFolder temp;
+  const std::filesystem::path file = temp.path / "events.jsonl";
+  ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
+  LogCapture log;
+
+  test::FifoUnblocker unblocker(file);
+  UsageStatistics statistics(temp.path);
+  statistics.Send("game_started", {{"level", "1"}});
+  EXPECT_FALSE(unblocker.Finish()) << "opening the log blocked";
+
+  EXPECT_EQ(statistics.Sent().size(), 1u);
+  EXPECT_TRUE(std::filesystem::is_fifo(file));
+  const std::vector<std::string> warnings = log.Warnings();
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find(file.string()), std::string::npos) << warnings[0];
+  EXPECT_NE(warnings[0].find("not a regular file"), std::string::npos) << warnings[0];
 }
 
 }  // namespace

@@ -92,6 +92,48 @@ TEST(Profile, TextThatIsNotAProfileGivesANewProfileAndKeepsACopy) {
   }
 }
 
+// A backpack level outside 1 to the maximum left the avatar without a box, or priced the shop
+// beyond what 32 bits hold; such a profile goes the way of any damaged one.
+TEST(Profile, BackpackLevelsOutOfRangeAreADamagedProfile) {
+  struct Case {
+    const char* stored;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {R"({"dollars":1180,"backpackLevel":-1})", R"("backpackLevel" is -1, outside 1 to "maxBackpackLevel" 3)"},
+      {R"({"backpackLevel":0})", R"("backpackLevel" is 0)"},
+      {R"({"backpackLevel":50000000})", R"("backpackLevel" is 50000000)"},
+      {R"({"backpackLevel":3,"maxBackpackLevel":2})", R"("backpackLevel" is 3, outside 1 to "maxBackpackLevel" 2)"},
+      {R"({"backpackLevel":1,"maxBackpackLevel":0})", R"("maxBackpackLevel" is 0, below 1)"},
+  };
+  for (const Case& c : cases) {
+    std::string why;
+    EXPECT_FALSE(game::Profile::FromJson(c.stored, &why).has_value()) << c.stored;
+    EXPECT_NE(why.find(c.reason), std::string::npos) << c.stored << ": " << why;
+  }
+  EXPECT_TRUE(game::Profile::FromJson(R"({"backpackLevel":5,"maxBackpackLevel":5})").has_value());
+
+  GameTestWorld t("profile-backpack-range");
+  {
+    engine::PreferenceStore seed(t.dataFolder);
+    seed.SetString("Brixo_Profile_1", cases[0].stored);
+    seed.Save();
+  }
+  t.scenes();
+  EXPECT_EQ(game::Profile::instance().GetJson(), kNewProfile);
+  ASSERT_EQ(t.warnings.size(), 1u);
+  EXPECT_NE(t.warnings[0].find("backpackLevel"), std::string::npos) << t.warnings[0];
+  EXPECT_NE(t.warnings[0].find("kept a copy"), std::string::npos) << t.warnings[0];
+}
+
+// The parser stops at a NUL and would take the text before it as the whole profile.
+TEST(Profile, ANulCharacterInTheProfileIsNamedNotSkipped) {
+  const std::string stored("{\"level\":2}\0{\"dollars\":5}", 25);
+  std::string why;
+  EXPECT_FALSE(game::Profile::FromJson(stored, &why).has_value());
+  EXPECT_NE(why.find("NUL character at offset 11"), std::string::npos) << why;
+}
+
 TEST(Profile, UnreadablePreferencesFileStartsANewProfile) {
   GameTestWorld t("profile-corrupt-file");
   std::filesystem::create_directories(t.dataFolder);

@@ -155,13 +155,30 @@ TEST_F(ShopWindow, AtTheHighestLevelTheClosedPanelReplacesTheOffer) {
 
 TEST_F(ShopWindow, PricesScaleWithTheBaseCostAndTheCurrentLevel) {
   struct Row {
-    int base, level, price;
+    int base, level;
+    std::int64_t price;
   };
-  for (const Row row : {Row{50, 1, 50}, Row{50, 2, 100}, Row{50, 3, 150}, Row{30, 1, 30}, Row{30, 2, 60}, Row{7, 3, 21}}) {
+  for (const Row row : {Row{50, 1, 50}, Row{50, 2, 100}, Row{50, 3, 150}, Row{30, 1, 30}, Row{30, 2, 60}, Row{7, 3, 21},
+                        Row{50, 50000000, 2500000000}, Row{2147483647, 2147483647, 4611686014132420609}}) {
     shop->backpackUpgradeBaseCost = row.base;
     profile().backpackLevel = row.level;
     EXPECT_EQ(shop->GetUpgradeCost(), row.price) << row.base << " at level " << row.level;
   }
+}
+
+// A price beyond the money's 32 bits is shown in full and never reads as affordable.
+TEST_F(ShopWindow, APriceBeyondAnyMoneyIsShownInFullAndCannotBeBought) {
+  profile().backpackLevel = 50000000;
+  profile().maxBackpackLevel = 50000001;
+  profile().dollars = 2147483647;
+  shop->Open();
+  w.Frames(1);
+  EXPECT_EQ(TextAt("Upgrades/Upgrade/Cost"), "2500000000");
+  EXPECT_FALSE(shop->HasEnoughDollars());
+  EXPECT_FALSE(button().IsInteractable());
+  shop->UpgradeBackpack();
+  EXPECT_EQ(profile().dollars, 2147483647);
+  EXPECT_EQ(profile().backpackLevel, 50000000);
 }
 
 // A profile may allow more levels than the backpack has boxes: only a backpack that can really
