@@ -103,9 +103,9 @@ int NearestLooseFruit(const PlaySituation& situation) {
 // Bills left lying are credited anyway once the level is done; they matter now only when they
 // buy the bigger backpack.
 bool BillsBuyTheUpgrade(const PlaySituation& situation) {
-  const std::int32_t lying = Money::kValue * static_cast<std::int32_t>(situation.bills.size());
+  const std::int64_t lying = std::int64_t{Money::kValue} * static_cast<std::int64_t>(situation.bills.size());
   return situation.hasShop && situation.canUpgrade && !situation.shopUnreachable &&
-         situation.dollars + lying >= situation.upgradeCost;
+         std::int64_t{situation.dollars} + lying >= situation.upgradeCost;
 }
 
 int NearestBill(const PlaySituation& situation) {

@@ -110,6 +110,8 @@ TEST(NextStep, ChoosesWhatAPlayerWouldDoNext) {
        [](PlaySituation& v) { v.bushes[kNearOrangeBush].hasFruits = true; v.presses[kOrangePress].bottlesWaiting = 3; }, StepKind::CollectBottles, kOrangePress},
       {"bills lying that buy the bigger backpack: pick them up",
        [](PlaySituation& v) { v.dollars = 46; v.bills = {{{6, 2}}, {{5, 1}}}; }, StepKind::CollectBills, 1},
+      {"bills lying that buy it near the top of the money's range",
+       [](PlaySituation& v) { v.dollars = 2147483646; v.upgradeCost = 2147483649; v.bills = {{{6, 2}}, {{5, 1}}}; }, StepKind::CollectBills, 1},
       {"bills lying that do not buy it: leave them for the level's end",
        [](PlaySituation& v) { v.dollars = 44; v.bills = {{{6, 2}}, {{5, 1}}}; v.bushes[kNearOrangeBush].hasFruits = true; }, StepKind::Harvest, kNearOrangeBush},
       {"bills lying with the biggest backpack: leave them",
