@@ -13,7 +13,8 @@ namespace engine {
 
 #ifdef __EMSCRIPTEN__
 // The browser build has no threads: each snapshot is written (to memory) as it is submitted and
-// copied into the browser's storage.
+// copied into the browser's storage. A copy the browser refuses counts as a failed write, so the
+// next snapshot is tried again even when unchanged.
 BackgroundFileWriter::BackgroundFileWriter(std::filesystem::path file) : file(std::move(file)) {}
 
 BackgroundFileWriter::~BackgroundFileWriter() = default;
@@ -23,7 +24,14 @@ void BackgroundFileWriter::Submit(std::string bytes) {
   lastSubmitted = bytes;
   hasSubmitted = true;
   WriteSnapshot(bytes);
-  if (!failing) KeepInBrowserStorage(file);
+  if (failing) return;
+  std::string error;
+  failing = !KeepInBrowserStorage(file, &error);
+  if (failing && !browserRefusing) {
+    LogWarning("cannot keep '" + file.string() + "' in the browser's storage, keeping the copy saved there before: " +
+               error + "; each save tries again");
+  }
+  browserRefusing = failing;
 }
 
 void BackgroundFileWriter::Flush() {}

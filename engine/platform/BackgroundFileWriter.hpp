@@ -55,6 +55,10 @@ class BackgroundFileWriter {
   std::uint64_t settledCount = 0;
   bool failing = false;
   bool stopping = false;
+#ifdef __EMSCRIPTEN__
+  // Whether the browser refused the newest copy; warns once per streak of refusals.
+  bool browserRefusing = false;
+#endif
 
   // Last, so it starts after every field it reads is built.
   std::thread writer;

@@ -7,55 +7,51 @@
 #include <string>
 #include <system_error>
 
-#include "engine/core/Log.hpp"
-
 namespace engine {
 namespace {
 
-// Bytes as a string of char codes 0-255, so any file survives localStorage's UTF-16 strings.
-EM_JS(int, jy_store_file, (const char* path, const unsigned char* bytes, int size), {
+// web/storage.js does the work; its answer ("" when kept, else why not) lands in `why`.
+EM_JS(void, jy_keep_file, (const char* path, const unsigned char* bytes, int size, char* why, int whySize), {
+  var answer;
   try {
-    var text = "";
-    for (var at = 0; at < size; at += 8192) {
-      text += String.fromCharCode.apply(null, HEAPU8.subarray(bytes + at, bytes + Math.min(size, at + 8192)));
-    }
-    localStorage.setItem('juiceyard:' + UTF8ToString(path), text);
-    return 1;
+    answer = JuiceYardStorage.keep(UTF8ToString(path), HEAPU8.slice(bytes, bytes + size));
   } catch (error) {
-    return 0;
+    answer = "the page cannot store files (" + error + ")";
   }
+  stringToUTF8(answer, why, whySize);
 });
 
-EM_JS(int, jy_forget_file, (const char* path), {
+EM_JS(void, jy_forget_file, (const char* path, char* why, int whySize), {
+  var answer;
   try {
-    localStorage.removeItem('juiceyard:' + UTF8ToString(path));
-    return 1;
+    answer = JuiceYardStorage.forget(UTF8ToString(path));
   } catch (error) {
-    return 0;
+    answer = "the page cannot store files (" + error + ")";
   }
+  stringToUTF8(answer, why, whySize);
 });
-
-bool warned = false;
 
 }  // namespace
 
-bool KeepInBrowserStorage(const std::filesystem::path& file) {
+bool KeepInBrowserStorage(const std::filesystem::path& file, std::string* error) {
   const std::string path = std::filesystem::absolute(file).lexically_normal().string();
+  char why[256] = "";
   std::error_code code;
-  bool ok = false;
   if (std::filesystem::exists(file, code)) {
     std::ifstream in(file, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    ok = !in.bad() && jy_store_file(path.c_str(), reinterpret_cast<const unsigned char*>(bytes.data()),
-                                    static_cast<int>(bytes.size())) != 0;
+    if (in.bad()) {
+      if (error) *error = "it cannot be read";
+      return false;
+    }
+    jy_keep_file(path.c_str(), reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()),
+                 why, sizeof why);
   } else {
-    ok = jy_forget_file(path.c_str()) != 0;
+    jy_forget_file(path.c_str(), why, sizeof why);
   }
-  if (!ok && !warned) {
-    warned = true;
-    LogWarning("the browser did not keep '" + path + "' (is its storage full or turned off?); progress lasts until the page closes");
-  }
-  return ok;
+  if (why[0] == '\0') return true;
+  if (error) *error = why;
+  return false;
 }
 
 }  // namespace engine

@@ -166,7 +166,14 @@ void PreferenceStore::SetAsideUnreadable(const std::string& reason) {
     return;
   }
 #ifdef __EMSCRIPTEN__
-  KeepInBrowserStorage(aside);
+  // The browser forgets the original only once it holds the copy.
+  if (std::string why; !KeepInBrowserStorage(aside, &why)) {
+    std::filesystem::rename(aside, file, code);
+    canSave = false;
+    LogWarning("preferences file '" + file.string() + "' is unreadable: " + reason + "; the browser cannot keep a copy of it (" +
+               why + "), so it stays as it is and preferences will not be saved this run");
+    return;
+  }
   KeepInBrowserStorage(file);
 #endif
   LogWarning("preferences file '" + file.string() + "' is unreadable: " + reason + "; moved it to '" +
@@ -181,9 +188,20 @@ std::filesystem::path PreferenceStore::KeepCopyAside() {
   const std::filesystem::path aside = FreeCorruptName(file);
   std::filesystem::copy_file(file, aside, code);
 #ifdef __EMSCRIPTEN__
-  if (!code) KeepInBrowserStorage(aside);
+  if (!code && !KeepInBrowserStorage(aside)) {
+    std::filesystem::remove(aside, code);
+    code = std::make_error_code(std::errc::no_space_on_device);
+  }
 #endif
+  // Without a copy the next save would overwrite the only one.
+  if (code) canSave = false;
   return code ? std::filesystem::path{} : aside;
+}
+
+std::string PreferenceStore::DescribeCopyAside(const std::filesystem::path& copy) const {
+  if (!copy.empty()) return "kept a copy as '" + copy.string() + "'";
+  if (!canSave) return "could not keep a copy (so the file stays as it is and nothing is saved this run)";
+  return "could not keep a copy";
 }
 
 std::string PreferenceStore::Serialise() const {

@@ -33,8 +33,11 @@ class PreferenceStore {
 
   // Copies the file as it is on disk to prefs.json.corrupt-<stamp> (used when one stored value
   // turns out unreadable, so the next save cannot lose it); empty path when there was no file
-  // or the copy failed.
+  // or the copy failed, and then saving is off for the run so the file stays as it is.
   std::filesystem::path KeepCopyAside();
+  // For the warning that follows KeepCopyAside: "kept a copy as '...'", or that none was kept
+  // and what that means for saving.
+  std::string DescribeCopyAside(const std::filesystem::path& copy) const;
 
   // Persisting
   // Snapshots the whole store for the background writer; returns without touching the disk.
@@ -54,7 +57,7 @@ class PreferenceStore {
 
   std::filesystem::path dataFolder;
   std::map<std::string, std::string, std::less<>> values;
-  // False when an unreadable file could not be moved aside: saving would destroy it.
+  // False when an unreadable file could not be moved aside, or a copy of it kept: saving would destroy it.
   bool canSave = true;
   int saveCount_ = 0;
   BackgroundFileWriter writer;

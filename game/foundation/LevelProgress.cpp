@@ -179,7 +179,7 @@ void LevelProgress::SetAside(const std::string& why) const {
   const std::filesystem::path copy = store.KeepCopyAside();
   engine::LogWarning(std::string("the level progress \"") + PrefsKey + "\" in '" + store.FilePath().string() +
                      "' does not fit level " + std::to_string(level_) + " (" + why + "); " +
-                     (copy.empty() ? std::string("could not keep a copy") : "kept a copy as '" + copy.string() + "'") +
+                     store.DescribeCopyAside(copy) +
                      " and starting the level fresh");
   store.DeleteKey(PrefsKey);
 }

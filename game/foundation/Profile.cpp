@@ -150,7 +150,7 @@ Profile Profile::Load() {
   const std::filesystem::path copy = store->KeepCopyAside();
   engine::LogWarning("the profile \"" + GetPrefsKey() + "\" in '" + store->FilePath().string() +
                      "' is not a profile document (" + why + "); " +
-                     (copy.empty() ? std::string("could not keep a copy") : "kept a copy as '" + copy.string() + "'") +
+                     store->DescribeCopyAside(copy) +
                      " and starting a new profile");
   return Profile{};
 }
