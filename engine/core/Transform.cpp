@@ -13,11 +13,10 @@ Transform* Transform::parent() const {
 
 void Transform::MarkDirty() {
   ++changeCount_;
-  if (dirty_) {
-    // A dirty transform's whole subtree is dirty already; just count the change below.
-    for (Object* child : owner_->children()) child->transform().MarkDirty();
-    return;
-  }
+  if (watcher_) watcher_->OnTransformChanged();
+  // Only LocalToWorld makes a transform up to date, and it does its ancestors first: below a
+  // dirty transform everything is dirty, counted and told already.
+  if (dirty_) return;
   dirty_ = true;
   for (Object* child : owner_->children()) child->transform().MarkDirty();
 }

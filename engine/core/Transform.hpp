@@ -7,6 +7,16 @@ namespace engine {
 
 class Object;
 
+// Told, inside the change, of every change of a transform it watches or of one of its ancestors;
+// a system keeps a list of what moved instead of asking every transform.
+class TransformWatcher {
+ public:
+  virtual void OnTransformChanged() = 0;
+
+ protected:
+  ~TransformWatcher() = default;
+};
+
 class Transform {
  public:
   explicit Transform(Object& owner) : owner_(&owner) {}
@@ -45,8 +55,12 @@ class Transform {
   Vec3 TransformPoint(const Vec3& local) const;
   Vec3 InverseTransformPoint(const Vec3& world) const;
 
-  // Bumped on every change of this transform or an ancestor; lets systems notice direct moves.
+  // Bumped on every change of this transform, and on every change of an ancestor made while this
+  // one is up to date: read together with the placement, a count differs after any later move.
   unsigned long long changeCount() const { return changeCount_; }
+  // One watcher per transform (nullptr: none); it must outlive its place here or take itself off.
+  void SetWatcher(TransformWatcher* watcher) { watcher_ = watcher; }
+  TransformWatcher* watcher() const { return watcher_; }
 
  private:
   friend class Object;
@@ -61,6 +75,7 @@ class Transform {
   mutable Quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   mutable bool dirty_ = true;
   unsigned long long changeCount_ = 0;
+  TransformWatcher* watcher_ = nullptr;
 };
 
 }  // namespace engine

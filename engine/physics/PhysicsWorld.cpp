@@ -63,6 +63,9 @@ struct PhysicsWorld::Impl {
   std::vector<ObjectEntry*> entries;
   std::vector<ObjectEntry*> dirty;
   std::vector<ObjectEntry*> building;
+  // Entries whose object moved since the last step, as their transforms told them.
+  std::vector<ObjectEntry*> moved;
+  std::vector<ObjectEntry*> placing;
   // Left records wait here until no event delivery can still name them.
   std::vector<std::unique_ptr<ColliderEntry>> retiredColliders;
   std::vector<std::unique_ptr<ObjectEntry>> retiredEntries;
@@ -74,7 +77,10 @@ struct PhysicsWorld::Impl {
 
 PhysicsWorld::Impl::~Impl() {
   for (ObjectEntry* entry : entries) {
-    if (entry->token->alive) ReleaseComponents(*entry);
+    if (entry->token->alive) {
+      ReleaseComponents(*entry);
+      entry->object->transform().SetWatcher(nullptr);
+    }
     // The components may be gone with their world; build nothing back into them.
     entry->rigidbody = nullptr;
     scene.Teardown(*entry);
@@ -89,6 +95,8 @@ ObjectEntry& PhysicsWorld::Impl::EntryFor(Object& object) {
   entry->token = object.lifeToken();
   entry->index = entries.size();
   entries.push_back(entry.get());
+  entry->movedList = &moved;
+  object.transform().SetWatcher(entry.get());
   ObjectEntry& result = *entry;
   byObject.emplace(&object, std::move(entry));
   return result;
@@ -134,6 +142,9 @@ void PhysicsWorld::Impl::RemoveEntry(ObjectEntry& entry) {
   entries[index]->index = index;
   entries.pop_back();
   std::erase(dirty, &entry);
+  if (entry.object->transform().watcher() == &entry) entry.object->transform().SetWatcher(nullptr);
+  if (entry.moved) std::erase(moved, &entry);
+  entry.movedList = nullptr;
   auto found = byObject.find(entry.object);
   retiredEntries.push_back(std::move(found->second));
   byObject.erase(found);
@@ -155,18 +166,26 @@ void PhysicsWorld::Impl::BuildDirty() {
 }
 
 void PhysicsWorld::Impl::SyncPlacements() {
-  for (ObjectEntry* entry : entries) {
+  // In entry-list order, as a walk over every entry would meet them.
+  placing.swap(moved);
+  std::sort(placing.begin(), placing.end(), [](const ObjectEntry* a, const ObjectEntry* b) { return a->index < b->index; });
+  for (ObjectEntry* entry : placing) {
+    entry->moved = false;
     if (!entry->built) continue;
     const Transform& transform = entry->object->transform();
-    if (transform.changeCount() != entry->syncedChange) {
-      entry->syncedChange = transform.changeCount();
-      if (transform.lossyScale() != entry->syncedScale) {
-        Rebuild(*entry);
-        continue;
-      }
+    // A dynamic body's own step wrote this placement; nothing to hand back.
+    if (transform.changeCount() == entry->syncedChange) continue;
+    entry->syncedChange = transform.changeCount();
+    if (transform.lossyScale() != entry->syncedScale) {
+      Rebuild(*entry);
+    } else {
       scene.Push(*entry);
     }
-    if (scene.NeedsRebuild(*entry)) Rebuild(*entry);
+  }
+  placing.clear();
+  // Collider and body fields are plain fields: they are compared every step.
+  for (ObjectEntry* entry : entries) {
+    if (entry->built && scene.NeedsRebuild(*entry)) Rebuild(*entry);
   }
 }
 

@@ -22,6 +22,25 @@ void Money::Describe(engine::TypeBuilder<Money>& type) {
   type.Field("frequency", &Money::frequency);
 }
 
+namespace {
+// Every bill that has had its onCreate and is not yet gone, of every world, in the order they
+// came: a thrown copy is also the newest root of its world.
+std::vector<Money*>& ListedBills() {
+  static std::vector<Money*> bills;
+  return bills;
+}
+}  // namespace
+
+Money::~Money() {
+  if (listed_.value) std::erase(ListedBills(), this);
+}
+
+void Money::onCreate() {
+  if (listed_.value) return;
+  listed_.value = true;
+  ListedBills().push_back(this);
+}
+
 void Money::onFrame() {
   if (canMoveTowardsPlayer) return;
   const float degrees = world().time().deltaTime * degreesPerSecond;
@@ -82,14 +101,18 @@ bool Money::Credit() {
 }
 
 void Money::onDestroyed() {
+  if (listed_.value) std::erase(ListedBills(), this);
+  listed_.value = false;
   if (thrown_ && Profile::HasInstance()) Credit();
 }
 
 std::vector<const Money*> Money::BillsInScene(const engine::World& world) {
   std::vector<const Money*> bills;
-  for (const engine::Object* root : world.roots()) {
-    if (root->IsDestroyed() || !root->activeInHierarchy()) continue;
-    if (const Money* bill = root->GetComponent<Money>()) bills.push_back(bill);
+  for (const Money* bill : ListedBills()) {
+    const engine::Object& object = bill->object();
+    if (&object.world() != &world || object.parent() || object.IsDestroyed() || !object.activeInHierarchy()) continue;
+    // The first bill component of its object, as a look at the object would find.
+    if (object.GetComponent<Money>() == bill) bills.push_back(bill);
   }
   return bills;
 }

@@ -20,6 +20,10 @@ namespace game {
 
 class Money : public engine::Component {
  public:
+  Money() = default;
+  Money(const Money&) = default;
+  ~Money() override;
+
   static constexpr std::int32_t kValue = 2;
   static constexpr float kLaunchAngle = 60.0f;
   static constexpr float kReachDistance = 1.0f;
@@ -28,6 +32,8 @@ class Money : public engine::Component {
   static constexpr float kRestSpeed = 0.05f;
 
   // Hooks
+  // Joins the list of bills BillsInScene reads, so a look costs nothing per scene object.
+  void onCreate() override;
   // Spins about the vertical while it is not drawn.
   void onFrame() override;
   // Drawn to the backpack while the avatar is within reach, once caught on the avatar, or once the
@@ -72,6 +78,13 @@ class Money : public engine::Component {
   bool hasLanded_ = false;
   bool settled_ = false;
   bool caught_ = false;
+  // On the list BillsInScene reads; a copy is not, until its own onCreate.
+  struct Listed {
+    Listed() = default;
+    Listed(const Listed&) {}
+    bool value = false;
+  };
+  Listed listed_;
 };
 
 }  // namespace game

@@ -25,6 +25,9 @@ constexpr int kDynamicMask = kStaticGroup | kDynamicGroup | kKinematicGroup | kT
 constexpr int kKinematicMask = kDynamicGroup | kTriggerGroup;
 constexpr int kTriggerMask = kStaticGroup | kDynamicGroup | kKinematicGroup;
 
+// User index 3 of a Bullet object that only moves when Push places it anew.
+constexpr int kPlacedOnlyByPush = 1;
+
 constexpr float kMinimumMass = 1e-4f;
 constexpr float kMinimumDimension = 1e-3f;
 constexpr float kStandInRadius = 0.05f;
@@ -40,6 +43,20 @@ BodySettings SettingsOf(const Rigidbody& body) {
   return BodySettings{body.mass, body.useGravity, body.freezeRotation, body.isKinematic};
 }
 
+// A trigger stays awake for good, so Bullet would refresh its box every step; one that moves
+// only when placed anew has its box refreshed by Push instead.
+class SteppedWorld : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+  void updateAabbs() override {
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+      btCollisionObject* object = m_collisionObjects[i];
+      if (object->isActive() && object->getUserIndex3() != kPlacedOnlyByPush) updateSingleAabb(object);
+    }
+  }
+};
+
 }  // namespace
 
 BulletScene::BulletScene()
@@ -48,7 +65,7 @@ BulletScene::BulletScene()
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       ghostPairs_(std::make_unique<btGhostPairCallback>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
-      world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+      world_(std::make_unique<SteppedWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                        configuration_.get())) {
   // Ghost objects track their broadphase pairs whatever the other side's body type.
   broadphase_->getOverlappingPairCache()->setInternalGhostPairCallback(ghostPairs_.get());
@@ -226,6 +243,9 @@ void BulletScene::BuildTrigger(ColliderEntry& collider, const btTransform& place
   ghost->setUserPointer(&collider);
   ghost->setUserIndex(kColliderObject);
   ghost->setUserIndex2(static_cast<int>(collider.serial));
+  // A dynamic body carries its triggers along in every step; everything else moves only by Push.
+  const bool carried = collider.owner->kind == BodyKind::Dynamic;
+  ghost->setUserIndex3(carried ? 0 : kPlacedOnlyByPush);
   world_->addCollisionObject(ghost.get(), kTriggerGroup, collider.noticesStatic ? kTriggerMask : kTriggerMask & ~kStaticGroup);
   // Awake for good, so its pairs reach the narrow phase even against resting bodies.
   ghost->setActivationState(DISABLE_DEACTIVATION);
@@ -327,7 +347,7 @@ void BulletScene::Push(ObjectEntry& entry) {
     btCollisionObject* object = collider->bulletObject.get();
     if (!object) continue;
     object->setWorldTransform(placement * Translation(collider->offset));
-    if (!collider->trigger) world_->updateSingleAabb(object);
+    if (!collider->trigger || object->getUserIndex3() == kPlacedOnlyByPush) world_->updateSingleAabb(object);
   }
 }
 

@@ -12,14 +12,25 @@ namespace {
 // the ground is never swept back.
 constexpr btScalar kGrazing = 1e-4f;
 
+// A part swept whole may close on a surface it already touches by this much: sliding along the
+// ground is never swept back.
+constexpr btScalar kWholeSweepAllowance = 0.01f;
+
 bool IsCompound(const ObjectEntry& entry) { return entry.bodyShape && entry.bodyShape->isCompound(); }
+
+// A ball in its middle stands for a round part; a flat or long part tilted as it lands would
+// have its ends deep in the surface by the time its middle's ball touches, so it is swept whole.
+bool SweptWhole(const ObjectEntry& entry) {
+  if (IsCompound(entry) || entry.parts.size() != 1) return false;
+  return entry.parts.front()->bulletShape->getShapeType() != SPHERE_SHAPE_PROXYTYPE;
+}
 
 // The nearest solid the moving ball meets head on; not its own body, nor a trigger, nor what the
 // body's collision groups let it pass.
 class FirstSolidAhead : public btCollisionWorld::ClosestConvexResultCallback {
  public:
-  FirstSolidAhead(const btCollisionObject& mover, const btVector3& from, const btVector3& to)
-      : ClosestConvexResultCallback(from, to), mover_(mover), motion_(to - from) {
+  FirstSolidAhead(const btCollisionObject& mover, const btVector3& from, const btVector3& to, bool passesTouching)
+      : ClosestConvexResultCallback(from, to), mover_(mover), motion_(to - from), passesTouching_(passesTouching) {
     m_collisionFilterGroup = mover.getBroadphaseHandle()->m_collisionFilterGroup;
     m_collisionFilterMask = mover.getBroadphaseHandle()->m_collisionFilterMask;
   }
@@ -35,12 +46,15 @@ class FirstSolidAhead : public btCollisionWorld::ClosestConvexResultCallback {
                                  ? result.m_hitNormalLocal
                                  : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
     if (normal.dot(motion_) > -kGrazing) return m_closestHitFraction;
+    // Touching already when the step began: the solver's contacts hold it there, not the sweep.
+    if (passesTouching_ && result.m_hitFraction <= 0.0f) return m_closestHitFraction;
     return ClosestConvexResultCallback::addSingleResult(result, normalInWorldSpace);
   }
 
  private:
   const btCollisionObject& mover_;
   btVector3 motion_;
+  bool passesTouching_;
 };
 
 struct Touch {
@@ -54,10 +68,17 @@ Touch PartTouch(const btCollisionWorld& world, const btRigidBody& body, const Co
   const btVector3 start = from * ToBullet(part.offset);
   const btVector3 end = to * ToBullet(part.offset);
   if ((end - start).length2() <= part.innerRadius * part.innerRadius) return {};
-  const btSphereShape ball(part.innerRadius);
-  FirstSolidAhead solids(body, start, end);
-  world.convexSweepTest(&ball, btTransform(btQuaternion::getIdentity(), start),
-                        btTransform(btQuaternion::getIdentity(), end), solids);
+  const bool whole = SweptWhole(*part.owner);
+  FirstSolidAhead solids(body, start, end, whole);
+  if (whole) {
+    const auto& shape = static_cast<const btConvexShape&>(*part.bulletShape);
+    world.convexSweepTest(&shape, btTransform(from.getRotation(), start), btTransform(to.getRotation(), end), solids,
+                          kWholeSweepAllowance);
+  } else {
+    const btSphereShape ball(part.innerRadius);
+    world.convexSweepTest(&ball, btTransform(btQuaternion::getIdentity(), start),
+                          btTransform(btQuaternion::getIdentity(), end), solids);
+  }
   if (!solids.hasHit()) return {};
   return Touch{solids.m_closestHitFraction, solids.m_hitNormalWorld};
 }
@@ -73,7 +94,7 @@ void StopAgainst(btRigidBody& body, const btVector3& normal) {
 }  // namespace
 
 void SetUpSweep(btRigidBody& body, const ObjectEntry& entry) {
-  if (entry.parts.size() != 1 || IsCompound(entry)) return;
+  if (entry.parts.size() != 1 || IsCompound(entry) || SweptWhole(entry)) return;
   const float radius = entry.parts.front()->innerRadius;
   body.setCcdSweptSphereRadius(radius);
   body.setCcdMotionThreshold(radius);
@@ -82,7 +103,7 @@ void SetUpSweep(btRigidBody& body, const ObjectEntry& entry) {
 void CompoundSweeps::Note(const std::vector<ObjectEntry*>& dynamic) {
   starts_.clear();
   for (ObjectEntry* entry : dynamic) {
-    if (IsCompound(*entry) && entry->body->isActive()) starts_.push_back(Start{entry, entry->body->getWorldTransform()});
+    if ((IsCompound(*entry) || SweptWhole(*entry)) && entry->body->isActive()) starts_.push_back(Start{entry, entry->body->getWorldTransform()});
   }
 }
 

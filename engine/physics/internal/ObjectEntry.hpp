@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Handle.hpp"
+#include "engine/core/Transform.hpp"
 #include "engine/physics/internal/ColliderEntry.hpp"
 
 #include <btBulletDynamicsCommon.h>
@@ -29,8 +30,15 @@ struct BodySettings {
   friend bool operator==(const BodySettings&, const BodySettings&) = default;
 };
 
-struct ObjectEntry {
+struct ObjectEntry final : TransformWatcher {
   static constexpr std::size_t kNoIndex = static_cast<std::size_t>(-1);
+
+  // Joins the physics world's list of entries to place anew at the next step.
+  void OnTransformChanged() override {
+    if (moved || !movedList) return;
+    moved = true;
+    movedList->push_back(this);
+  }
 
   Object* object = nullptr;
   LifeTokenPtr token;
@@ -54,6 +62,8 @@ struct ObjectEntry {
   std::size_t dynamicIndex = kNoIndex;  // place in the scene's dynamic body list
   std::size_t kinematicIndex = kNoIndex;  // place in the scene's kinematic body list
   bool movedThisStep = false;             // a kinematic body placed anew since the last step
+  std::vector<ObjectEntry*>* movedList = nullptr;  // while watching its object's transform
+  bool moved = false;                              // on that list
 };
 
 }  // namespace engine::internal

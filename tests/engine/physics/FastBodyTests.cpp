@@ -107,5 +107,26 @@ TEST(FastBodyTest, AThinFastBodyNeverEndsUpUnderAThinGround) {
   }
 }
 
+// A thin box landing tilted is stopped by the end that touches first, not by its middle: stopped
+// by its middle, its low end would already lie deep in the ground and it would settle into it.
+TEST(FastBodyTest, AThinBoxLandingTiltedComesToRestOnTopOfTheGround) {
+  for (const float tilt : {10.0f, 20.0f, 40.0f, 70.0f}) {
+    SCOPED_TRACE("tilted " + std::to_string(tilt) + " degrees");
+    PhysicsScene scene;
+    scene.AddGround(Vec3(40.0f, 0.2f, 40.0f));
+    const Throw t{"tilted bill", 0.3f, Vec3(0.5f, 0.04f, 0.26f), false, 0.2f, Vec3(-2.0f, -7.0f, 0.0f), Vec3(0.0f),
+                  Build::Plain};
+    Object& body = AddThrownBody(scene, t);
+    body.transform().SetRotation(EulerDegrees({0.0f, 20.0f, tilt}));
+    float lowest = 1e9f;
+    for (int step = 0; step < 150; ++step) {
+      scene.Step();
+      lowest = std::min(lowest, body.transform().position().y);
+    }
+    EXPECT_GT(lowest, 0.0f) << "the centre went below the ground's top";
+    EXPECT_NEAR(body.transform().position().y, 0.02f, 0.01f) << "lying flat on the ground";
+  }
+}
+
 }  // namespace
 }  // namespace engine::test
