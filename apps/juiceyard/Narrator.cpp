@@ -15,10 +15,11 @@ void Narrator::AfterFrame() {
   }
   const auto& events = services_.statistics.Sent();
   const std::uint64_t sent = services_.statistics.sentCount();
+  const std::uint64_t firstKept = sent - events.size();
   // Events that left the kept window before this frame are passed over.
-  eventsSeen_ = std::max(eventsSeen_, sent - events.size());
+  eventsSeen_ = std::max(eventsSeen_, firstKept);
   for (; eventsSeen_ < sent; ++eventsSeen_) {
-    const auto& event = events[eventsSeen_ - (sent - events.size())];
+    const auto& event = events[static_cast<std::size_t>(eventsSeen_ - firstKept)];
     const std::string name = event.value("event", "");
     const auto& args = event.contains("args") ? event["args"] : event;
     if (name == "game_started") {
