@@ -129,6 +129,14 @@ bool SaveOnExit(GameServices& services) {
   return services.preferences.IsSavedToDisk();
 }
 
+// Whether the profile in play differs from the one in the preference store.
+bool ProfileChangedSinceSaved(GameServices& services) {
+  if (!game::Profile::HasInstance()) return false;
+  const std::optional<std::string> stored = services.preferences.GetString(game::Profile::GetPrefsKey());
+  const std::optional<game::Profile> before = stored ? game::Profile::FromJson(*stored) : std::nullopt;
+  return !before || before->GetJson() != game::Profile::instance().GetJson();
+}
+
 #ifdef __EMSCRIPTEN__
 struct BrowserRun {
   std::function<bool()> frame;
@@ -203,19 +211,21 @@ int RunGame(const Options& options) {
   }
   const WindowAttachment attachment(window.get(), services);
 
+  // A failed load ends the run at the next frame unless another load is under way by then (the
+  // start scene passes over a level that cannot be played); the run then still exits with 1.
   std::string failure;
+  bool failureUnanswered = false;
+  bool stoppedOnFailure = false;
   services.scenes.SetErrorHandler([&](const std::string& error) {
+    engine::LogError(error);
     failure = error;
-    services.world.RequestQuit();
+    failureUnanswered = true;
   });
   // Headless runs are reproducible: a background load always lands on the next frame.
   services.scenes.SetFinishLoadsNextFrame(headless);
   Narrator narrator(services);
   const std::unique_ptr<bot::AutoPlayer> autoPlayer = MakeAutoPlayer(options, platform, services, narrator, headless);
-  if (!services.scenes.Load(engine::SceneList::kStartScene, &failure)) {
-    engine::LogError(failure);
-    return 1;
-  }
+  if (!services.scenes.Load(engine::SceneList::kStartScene)) return 1;
 
   const std::int64_t budget = FrameBudget(options, headless);
   std::int64_t frame = 0;
@@ -224,12 +234,25 @@ int RunGame(const Options& options) {
     if (budget >= 0 && frame >= budget) return false;
     if (window && options.seconds && services.world.time().time >= *options.seconds) return false;
     if (stopRequested || services.world.quitRequested()) return false;
-    if (autoPlayer) autoPlayer->BeforeFrame();
-    if (window) {
-      if (!window->RunFrame(services)) return false;
-      if (frame == 0) window->ReportFirstFrame(launchTime);
-    } else {
-      services.world.Advance(kHeadlessFrameStep);
+    if (failureUnanswered) {
+      stoppedOnFailure = !services.scenes.isLoading();
+      if (stoppedOnFailure) return false;
+      failureUnanswered = false;
+    }
+    try {
+      if (autoPlayer) autoPlayer->BeforeFrame();
+      if (window) {
+        if (!window->RunFrame(services)) return false;
+        if (frame == 0) window->ReportFirstFrame(launchTime);
+      } else {
+        services.world.Advance(kHeadlessFrameStep);
+      }
+    } catch (const std::exception& error) {
+      // Components fail alone (the world disables them); anything else ends the run in order.
+      failure = std::string("the game stopped on an error: ") + error.what();
+      engine::LogError(failure);
+      stoppedOnFailure = true;
+      return false;
     }
     narrator.AfterFrame();
     ++frame;
@@ -237,21 +260,23 @@ int RunGame(const Options& options) {
   };
   // What the run does once over: report, save, say so.
   const auto finishRun = [&]() -> int {
-    if (!failure.empty()) {
-      // A broken scene: leave the stored profile exactly as it was.
-      engine::LogError(failure);
-      return 1;
-    }
-    const bool dumped = !options.dumpScene || WriteDump(services, *options.dumpScene);
-    if (window && options.screenshot) window->SaveScreenshot(*options.screenshot);
+    const bool failed = !failure.empty();
+    const bool dumped = failed || !options.dumpScene || WriteDump(services, *options.dumpScene);
+    if (!failed && window && options.screenshot) window->SaveScreenshot(*options.screenshot);
     // The level ends with the run: what it still owes the player (bills on their way to the
     // backpack) is paid before the last save.
     services.world.DestroySceneObjects();
-    const bool saved = SaveOnExit(services);
+    // After a failure a profile that play did not change stays exactly as stored.
+    const bool unchanged = failed && !ProfileChangedSinceSaved(services);
+    const bool saved = !unchanged && SaveOnExit(services);
     services.input.CloseRecorder();
     if (window) window->ReportFrameTimes();
-    narrator.Say(std::string(stopRequested ? "stopped" : "finished") + (saved ? "; profile saved" : "; profile not saved"));
-    return dumped ? 0 : 1;
+    const char* how = stoppedOnFailure ? "stopped on the error above"
+                      : stopRequested  ? "stopped"
+                      : failed         ? "finished after the error above"
+                                       : "finished";
+    narrator.Say(std::string(how) + (unchanged ? "; profile unchanged" : saved ? "; profile saved" : "; profile not saved"));
+    return failed || !dumped ? 1 : 0;
   };
 #ifdef __EMSCRIPTEN__
   // The browser calls back once per display frame; this never returns, and the run's locals

@@ -1,5 +1,6 @@
 #include "Narrator.hpp"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace juiceyard {
@@ -13,8 +14,12 @@ void Narrator::AfterFrame() {
     Say("scene \"" + scene + "\" loaded");
   }
   const auto& events = services_.statistics.Sent();
-  for (; eventsSeen_ < events.size(); ++eventsSeen_) {
-    const auto& event = events[eventsSeen_];
+  const std::uint64_t sent = services_.statistics.sentCount();
+  const std::uint64_t firstKept = sent - events.size();
+  // Events that left the kept window before this frame are passed over.
+  eventsSeen_ = std::max(eventsSeen_, firstKept);
+  for (; eventsSeen_ < sent; ++eventsSeen_) {
+    const auto& event = events[static_cast<std::size_t>(eventsSeen_ - firstKept)];
     const std::string name = event.value("event", "");
     const auto& args = event.contains("args") ? event["args"] : event;
     if (name == "game_started") {

@@ -2,6 +2,7 @@
 // Prints what happened during a run: scenes loaded, levels started and completed, saves. The
 // game itself keeps no log; this watches the services from outside, once a frame.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "GameServices.hpp"
@@ -17,7 +18,7 @@ class Narrator {
  private:
   GameServices& services_;
   std::string lastScene_;
-  std::size_t eventsSeen_ = 0;
+  std::uint64_t eventsSeen_ = 0;
   int savesSeen_ = 0;
 };
 

@@ -36,7 +36,6 @@ void FillFromMixer(void* mixer, Uint8* stream, int length) {
 }  // namespace
 
 AudioMixer::AudioMixer(World& world, Mode mode) : world_(world), mode_(mode) {
-  played_.reserve(64);
   retired_.reserve(kVoiceCount);
   if (mode_ == Mode::Device && !OpenDevice()) mode_ = Mode::Silent;
   world_.AddSystem(*this);
@@ -238,7 +237,7 @@ void AudioMixer::ReleaseRetired() {
 }
 
 void AudioMixer::Record(const AudioClip& clip, std::string_view sourcePath, float volume, float pitch, bool loop) {
-  if (played_.size() >= kMaxPlayRecords) played_.erase(played_.begin(), played_.begin() + kMaxPlayRecords / 4);
+  if (played_.size() >= kMaxPlayRecords) played_.pop_front();
   played_.push_back({clip.name(), std::string(sourcePath), volume, pitch, loop, world_.time().time});
 }
 

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <deque>
 #include <vector>
 
 #include "engine/audio/AudioClip.hpp"
@@ -79,9 +80,11 @@ class AudioMixer : public WorldSystem {
   float masterVolume() const { return masterVolume_.load(std::memory_order_relaxed); }
   Mode mode() const { return mode_; }
 
-  // Every play in any mode, oldest first (the oldest are dropped past kMaxPlayRecords).
-  static constexpr std::size_t kMaxPlayRecords = 4096;
-  const std::vector<PlayRecord>& played() const { return played_; }
+  // The latest plays in any mode, oldest first: at most kMaxPlayRecords. Kept small: a level
+  // makes some thirty plays, and a log that filled only after a hundred levels made a long
+  // run's memory grow level by level.
+  static constexpr std::size_t kMaxPlayRecords = 256;
+  const std::deque<PlayRecord>& played() const { return played_; }
   void ClearPlayed() { played_.clear(); }
 
   // Real time: overwrites `frames` interleaved stereo frames with the sum of the voices, scaled
@@ -153,7 +156,7 @@ class AudioMixer : public WorldSystem {
   std::uint64_t startOrder_ = 0;
   std::vector<RetiredClip> retired_;
   std::vector<Handle<AudioSource>> watched_;
-  std::vector<PlayRecord> played_;
+  std::deque<PlayRecord> played_;
   double silentFrameCarry_ = 0.0;
 };
 

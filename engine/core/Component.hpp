@@ -14,7 +14,9 @@
 //   onLateFrame every frame, after every onFrame.
 //   onDisabled  when the object stops being active in the hierarchy, and before onDestroyed.
 //   onDestroyed once, when the object is destroyed; no hook follows it.
-// Hooks run only while the object is active in the hierarchy. Per-frame work is opt-in: only
+// Hooks run only while the object is active in the hierarchy. A hook, timer or sequence that
+// throws is reported with the object's path and its component is disabled for good: onDisabled,
+// then no hook but onDestroyed; the rest of the scene plays on. Per-frame work is opt-in: only
 // types that override onFrame, onPhysicsStep or onLateFrame are scheduled for them (override
 // hooks in the public section, where the scheduler can see them).
 #include <cstdint>
@@ -75,6 +77,8 @@ class Component {
   const TypeInfo& type() const { return *type_; }
   bool IsAlive() const;
   bool IsActiveAndAlive() const;
+  // True once one of its hooks, timers or sequences threw: it gets no more hooks but onDestroyed.
+  bool IsFaulted() const { return faulted_; }
 
   template <class T>
   T* GetComponent() const;
@@ -97,6 +101,7 @@ class Component {
   bool created_ = false;
   bool begun_ = false;
   bool enabledNotified_ = false;
+  bool faulted_ = false;
 };
 
 }  // namespace engine

@@ -17,12 +17,14 @@ class Sequence {
     double wakeTime = 0.0;
     std::function<bool()> waitUntil;
     World* world = nullptr;
+    // What the body threw; the world rethrows it where it resumed the sequence.
+    std::exception_ptr failure;
 
     Sequence get_return_object() { return Sequence(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
     std::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
-    void unhandled_exception() { std::terminate(); }
+    void unhandled_exception() { failure = std::current_exception(); }
   };
   using Handle = std::coroutine_handle<promise_type>;
 

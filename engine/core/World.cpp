@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 #include <unordered_map>
+#include <utility>
 
 #include "engine/core/Log.hpp"
 #include "engine/core/TypeInfo.hpp"
@@ -40,6 +41,21 @@ std::vector<const World*>& LiveWorlds() {
   return worlds;
 }
 }  // namespace
+
+// The text of what a hook threw, for the report.
+std::string FailureText(const std::exception_ptr& failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const std::exception& error) {
+    return error.what();
+  } catch (...) {
+    return "an exception that is not a std::exception";
+  }
+}
+
+std::string ComponentName(const Component& component) {
+  return component.type().name + " on \"" + component.object().Path() + "\"";
+}
 
 double SequenceNow(World* world) { return world ? world->time().time : 0.0; }
 
@@ -215,9 +231,9 @@ void World::DestroySubtree(Object& object) {
       if (!component->created_) continue;
       if (component->enabledNotified_) {
         component->enabledNotified_ = false;
-        component->onDisabled();
+        RunHook(*component, "onDisabled", [&] { component->onDisabled(); });
       }
-      component->onDestroyed();
+      RunDestroyedHook(*component);
     }
   }
   for (Object* member : subtree) {
@@ -304,14 +320,15 @@ void World::CreateComponents(Object& object) {
     Component* component = object.components_[i].get();
     if (component->created_) continue;
     component->created_ = true;
-    component->onCreate();
+    RunHook(*component, "onCreate", [&] { component->onCreate(); });
     if (object.IsDestroyed()) return;
+    if (component->faulted_) continue;
     if (object.activeInHierarchy_ && !component->enabledNotified_) {
       component->enabledNotified_ = true;
-      component->onEnabled();
+      RunHook(*component, "onEnabled", [&] { component->onEnabled(); });
       if (object.IsDestroyed()) return;
     }
-    Schedule(*component);
+    if (!component->faulted_) Schedule(*component);
   }
 }
 
@@ -338,7 +355,7 @@ void World::OnActivationChanged(Object& object) {
     for (auto& component : inactive->components_) {
       if (component->enabledNotified_) {
         component->enabledNotified_ = false;
-        component->onDisabled();
+        RunHook(*component, "onDisabled", [&] { component->onDisabled(); });
       }
     }
   }
@@ -346,9 +363,9 @@ void World::OnActivationChanged(Object& object) {
     if (active->IsDestroyed() || active->pendingCreation_ || !active->activeInHierarchy_) continue;
     CreateComponents(*active);
     for (auto& component : active->components_) {
-      if (component->created_ && !component->enabledNotified_ && active->activeInHierarchy_) {
+      if (component->created_ && !component->faulted_ && !component->enabledNotified_ && active->activeInHierarchy_) {
         component->enabledNotified_ = true;
-        component->onEnabled();
+        RunHook(*component, "onEnabled", [&] { component->onEnabled(); });
       }
     }
   }
@@ -376,7 +393,7 @@ void World::StepPhysics() {
   time_.time = time_.fixedTime;
   time_.deltaTime = time_.fixedDeltaTime;
   RunPendingBegins();
-  RunHookList(physicsList_, &Component::onPhysicsStep);
+  RunHookList(physicsList_, &Component::onPhysicsStep, "onPhysicsStep");
   for (WorldSystem* system : std::vector<WorldSystem*>(systems_)) system->StepPhysics(time_.fixedDeltaTime);
   ++time_.physicsStepCount;
   time_.inPhysicsStep = false;
@@ -387,11 +404,11 @@ void World::RunFrame(float frameSeconds) {
   time_.time = time_.frameTime;
   time_.deltaTime = frameSeconds;
   RunPendingBegins();
-  RunHookList(frameList_, &Component::onFrame);
+  RunHookList(frameList_, &Component::onFrame, "onFrame");
   RunTimers();
   RunSequences();
   RunDelayedDestroys();
-  RunHookList(lateList_, &Component::onLateFrame);
+  RunHookList(lateList_, &Component::onLateFrame, "onLateFrame");
   for (WorldSystem* system : std::vector<WorldSystem*>(systems_)) system->EndFrame();
   ++time_.frameCount;
   ReleaseDestroyed();
@@ -403,25 +420,54 @@ void World::RunPendingBegins() {
     std::vector<Component*> batch;
     batch.swap(pendingBegin_);
     for (Component* component : batch) {
-      if (!component->IsAlive() || component->begun_) continue;
+      if (!component->IsAlive() || component->begun_ || component->faulted_) continue;
       if (!component->object_->activeInHierarchy_) {
         waiting.push_back(component);
         continue;
       }
       component->begun_ = true;
-      component->onBegin();
+      RunHook(*component, "onBegin", [&] { component->onBegin(); });
     }
   }
   pendingBegin_.swap(waiting);
 }
 
-void World::RunHookList(std::vector<Component*>& list, void (Component::*hook)()) {
+void World::RunHookList(std::vector<Component*>& list, void (Component::*hook)(), std::string_view name) {
   const std::size_t count = list.size();
   for (std::size_t i = 0; i < count; ++i) {
     Component* component = list[i];
     const Object* object = component->object_;
     if (!component->begun_ || !object->activeInHierarchy_ || !object->token_->alive) continue;
-    (component->*hook)();
+    RunHook(*component, name, [&] { (component->*hook)(); });
+  }
+}
+
+void World::Fault(Component& component, std::string_view hook, std::exception_ptr failure) {
+  LogError(ComponentName(component) + " failed in " + std::string(hook) + " (" + FailureText(failure) +
+           "); the component is disabled");
+  if (component.faulted_) return;
+  component.faulted_ = true;
+  CancelTimers(component);
+  StopSequences(component);
+  if (!component.enabledNotified_) return;
+  component.enabledNotified_ = false;
+  try {
+    component.onDisabled();
+  } catch (...) {
+    LogError(ComponentName(component) + " failed in onDisabled as well (" + FailureText(std::current_exception()) + ")");
+  }
+}
+
+// A disabled component still hears of its end, so it can let go of what it registered.
+void World::RunDestroyedHook(Component& component) {
+  if (!component.faulted_) {
+    RunHook(component, "onDestroyed", [&] { component.onDestroyed(); });
+    return;
+  }
+  try {
+    component.onDestroyed();
+  } catch (...) {
+    LogError(ComponentName(component) + " failed in onDestroyed as well (" + FailureText(std::current_exception()) + ")");
   }
 }
 
@@ -451,14 +497,14 @@ void World::RunTimers() {
   for (std::size_t i = 0; i < count; ++i) {
     // Index access: a callback may add timers and grow the list.
     int guard = 0;
-    while (!timers_[i].cancelled && timers_[i].token->alive && timers_[i].due <= now + 1e-9 && guard++ < 1000) {
+    while (!timers_[i].cancelled && timers_[i].token->alive && !timers_[i].owner->faulted_ && timers_[i].due <= now + 1e-9 && guard++ < 1000) {
       if (timers_[i].period) {
         timers_[i].due += std::max(*timers_[i].period, 1e-4f);
       } else {
         timers_[i].cancelled = true;
       }
       auto callback = timers_[i].callback;
-      callback();
+      RunHook(*timers_[i].owner, "a timer", callback);
     }
   }
   std::erase_if(timers_, [](const TimerEntry& timer) { return timer.cancelled || !timer.token->alive; });
@@ -467,11 +513,22 @@ void World::RunTimers() {
 void World::StartSequence(Component& owner, Sequence sequence) {
   Sequence::Handle handle = sequence.Release();
   if (!handle) return;
+  if (owner.faulted_) {
+    handle.destroy();
+    return;
+  }
   handle.promise().world = this;
   sequences_.push_back({&owner, owner.object().lifeToken(), handle});
   const std::size_t index = sequences_.size() - 1;
-  handle.resume();
+  ResumeSequence(owner, handle);
   if (handle.done()) sequences_[index].cancelled = true;
+}
+
+void World::ResumeSequence(Component& owner, Sequence::Handle handle) {
+  RunHook(owner, "a timed sequence", [&] {
+    handle.resume();
+    if (handle.promise().failure) std::rethrow_exception(std::exchange(handle.promise().failure, nullptr));
+  });
 }
 
 void World::StopSequences(const Component& owner) {
@@ -489,7 +546,7 @@ void World::RunSequences() {
     const bool due = promise.waitUntil ? promise.waitUntil() : promise.wakeTime <= now + 1e-9;
     if (!due) continue;
     Sequence::Handle handle = sequences_[i].handle;
-    handle.resume();
+    ResumeSequence(*sequences_[i].owner, handle);
     if (handle.done()) sequences_[i].cancelled = true;
   }
   std::erase_if(sequences_, [](SequenceEntry& entry) {

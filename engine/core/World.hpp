@@ -6,12 +6,14 @@
 //   trigger and contact hooks); then pending onBegin calls, onFrame, due repeating timers, timed
 //   sequences and delayed destructions, onLateFrame; then memory of destroyed objects is freed.
 #include <any>
+#include <exception>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <typeindex>
 #include <vector>
 
@@ -116,6 +118,12 @@ class World {
   void CancelTimer(TimerId id);
   void CancelTimers(const Component& owner);
 
+  // Calls one hook, timer, sequence step or event handler of `component`. What it throws is
+  // reported with the object's path and disables the component (Component.hpp); a disabled
+  // component is not called. False when it was not called or threw.
+  template <class Call>
+  bool RunHook(Component& component, std::string_view hook, Call&& call);
+
   // Called by Object
   void OnComponentAdded(Component& component);
   void OnActivationChanged(Object& object);
@@ -129,7 +137,10 @@ class World {
   void CreateComponents(Object& object);
   void Schedule(Component& component);
   void RunPendingBegins();
-  void RunHookList(std::vector<Component*>& list, void (Component::*hook)());
+  void RunHookList(std::vector<Component*>& list, void (Component::*hook)(), std::string_view name);
+  void Fault(Component& component, std::string_view hook, std::exception_ptr failure);
+  void RunDestroyedHook(Component& component);
+  void ResumeSequence(Component& owner, Sequence::Handle handle);
   void RunTimers();
   void RunSequences();
   void RunDelayedDestroys();
@@ -171,6 +182,18 @@ S& World::Get() const {
   S* service = Find<S>();
   if (!service) throw std::runtime_error(ServiceMissingMessage(typeid(S)));
   return *service;
+}
+
+template <class Call>
+bool World::RunHook(Component& component, std::string_view hook, Call&& call) {
+  if (component.IsFaulted()) return false;
+  try {
+    call();
+    return true;
+  } catch (...) {
+    Fault(component, hook, std::current_exception());
+    return false;
+  }
 }
 
 // Shorthand for the running game's world.

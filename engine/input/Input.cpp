@@ -130,6 +130,7 @@ bool Input::ApplyTouch(const InputEvent& event) {
     tracked->touch.position = event.position;
     return true;
   }
+  if (touchCount() >= kMaxTouches) return false;
   // A move of an unknown finger means its landing was missed: it begins now.
   TrackedTouch added;
   added.touch = Touch{event.finger, TouchPhase::Began, event.position, Vec2(0.0f)};

@@ -50,6 +50,9 @@ class Input : public WorldSystem {
   bool mousePresent() const { return mousePresent_; }
   void SetMousePresent(bool present) { mousePresent_ = present; }
 
+  // As many fingers as a phone's screen follows at once; a further finger goes unseen (its moves
+  // and lift too) until one of these lifts.
+  static constexpr int kMaxTouches = 10;
   // Touches, in the order the fingers went down
   int touchCount() const { return static_cast<int>(tracked_.size()); }
   // A touch with fingerId -1 when index is out of range.

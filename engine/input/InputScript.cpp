@@ -51,6 +51,12 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, const std::
     start = end + 1;
     ++lineNumber;
     if (IsBlank(line)) continue;
+    // The JSON reader would stop at a NUL and drop what follows it without a word.
+    if (const std::size_t nul = line.find('\0'); nul != std::string_view::npos) {
+      error = Where(sourceName, lineNumber) + "a NUL byte at column " + std::to_string(nul + 1) +
+              "; an input script is text";
+      return std::nullopt;
+    }
     Json json;
     std::string why;
     if (!ParseBoundedJson(line, json, why)) {

@@ -55,6 +55,8 @@ void UsageStatistics::Send(std::string_view eventName, nlohmann::json arguments)
   // Built by hand to keep the field order event, args, time that readers of the log expect.
   AppendLine("{\"event\":" + Dump(name) + ",\"args\":" + Dump(arguments) + ",\"time\":\"" + time + "\"}\n");
   sent.push_back(nlohmann::json{{"event", name}, {"args", std::move(arguments)}, {"time", time}});
+  ++sentCount_;
+  if (sent.size() > kKeptEvents) sent.pop_front();
 }
 
 // Opened without blocking and kept only when it is a regular file, so a FIFO in its place cannot

@@ -1,10 +1,11 @@
 #pragma once
 // The usage-statistics service: each event becomes one JSON line in events.jsonl in the data
 // folder, {"event":NAME,"args":{...},"time":ISO-8601 UTC}. Losing the log never stops the game.
+#include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -23,8 +24,12 @@ class UsageStatistics {
   void Send(std::string_view eventName, nlohmann::json arguments = nlohmann::json::object());
 
   // Queries
-  // Events sent by this instance, as written, oldest first.
-  const std::vector<nlohmann::json>& Sent() const { return sent; }
+  // The latest events sent by this instance, as written, oldest first: at most kKeptEvents, so a
+  // run of any length holds the same memory (the log file has them all).
+  static constexpr std::size_t kKeptEvents = 32;
+  const std::deque<nlohmann::json>& Sent() const { return sent; }
+  // Every event this instance has sent, kept or not.
+  std::uint64_t sentCount() const { return sentCount_; }
   std::filesystem::path FilePath() const { return file; }
 
  private:
@@ -32,7 +37,8 @@ class UsageStatistics {
   void AppendLine(const std::string& line);
 
   std::filesystem::path file;
-  std::vector<nlohmann::json> sent;
+  std::deque<nlohmann::json> sent;
+  std::uint64_t sentCount_ = 0;
   int fd = -1;
   // One warning per streak of failed writes.
   bool failing = false;

@@ -198,7 +198,7 @@ bool Animator::InvokeOperation(const std::string& operation) {
     const OperationInfo* info = component.type().FindOperation(operation);
     if (!info) continue;
     found = true;
-    info->invoke(component);
+    world().RunHook(component, operation + " (a clip event)", [&] { info->invoke(component); });
     if (object().IsDestroyed()) return false;
   }
   if (!found && std::find(warnedOperations_.begin(), warnedOperations_.end(), operation) == warnedOperations_.end()) {

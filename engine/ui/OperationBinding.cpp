@@ -1,6 +1,7 @@
 #include "engine/ui/OperationBinding.hpp"
 
 #include "engine/core/Object.hpp"
+#include "engine/core/World.hpp"
 
 namespace engine {
 
@@ -41,8 +42,7 @@ bool OperationBinding::Invoke() const {
   if (!component) return false;
   const OperationInfo* info = component->type().FindOperation(operation);
   if (!info) return false;
-  info->invoke(*component);
-  return true;
+  return component->world().RunHook(*component, operation + " (a button)", [&] { info->invoke(*component); });
 }
 
 std::string OperationBindingError(const Component& component, std::string_view operation) {

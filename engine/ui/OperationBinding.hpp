@@ -13,7 +13,7 @@
 namespace engine {
 
 struct OperationBinding {
-  // Runs the operation; false when the target is gone or lacks it.
+  // Runs the operation; false when the target is gone, lacks it or threw (and is disabled).
   bool Invoke() const;
 
   Handle<Component> target;

@@ -57,6 +57,17 @@ std::int32_t SceneLoader::GetCurrentLevelId() const {
 // The engine switches to the loaded scene by itself; this only watches the load, once a frame.
 engine::Sequence SceneLoader::WaitForLoad(std::shared_ptr<engine::SceneLoadOperation> operation) {
   while (operation && !operation->isDone() && !operation->failed()) co_await engine::NextFrame{};
+  if (operation && operation->failed()) PlayFirstLevelInstead(operation->sceneName());
+}
+
+// A level scene that is missing or broken (the engine has reported why) is passed over like a
+// level the build does not have: play and the profile start over at the first level. When that
+// is the one that failed, nothing is loaded and the start scene stays.
+void SceneLoader::PlayFirstLevelInstead(const std::string& failedScene) {
+  if (failedScene == LevelSceneName(1)) return;
+  engine::LogWarning("\"" + failedScene + "\" cannot be played; playing Level 1");
+  Profile::instance().level = 1;
+  LoadLevel(1, true);
 }
 
 }  // namespace game

@@ -1,6 +1,8 @@
 #pragma once
 // Opens the level scene the profile names, in the background, from the start scene.
 #include <cstdint>
+#include <memory>
+#include <string>
 
 #include "engine/core/Component.hpp"
 
@@ -28,6 +30,7 @@ class SceneLoader : public engine::Component {
 
  private:
   engine::Sequence WaitForLoad(std::shared_ptr<engine::SceneLoadOperation> operation);
+  void PlayFirstLevelInstead(const std::string& failedScene);
   std::shared_ptr<engine::SceneLoadOperation> loading;
 };
 

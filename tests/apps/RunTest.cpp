@@ -237,6 +237,28 @@ TEST_F(RunTest, ABrokenLevelStopsTheRunAndLeavesTheProfileExactlyAsItWas) {
   EXPECT_EQ(ReadFile(data / "prefs.json"), stored);
 }
 
+// A level the build lists but does not ship: said so, played past, and the profile saved, so the
+// next start plays a level that exists.
+TEST_F(RunTest, AMissingLevelSceneIsReportedTheProfileSavedAndTheNextStartPlays) {
+  const fs::path assets = CopyAssets();
+  fs::remove(assets / "scenes" / "Level 3.json");
+  fs::create_directories(data);
+  std::ofstream(data / "prefs.json") << R"({"Brixo_Profile_1": "{\"level\":3,\"dollars\":56}"})";
+  const std::string options = "--headless --data-dir " + Quote(data.string()) + " --assets " + Quote(assets.string());
+  const Result run = RunGame(options + " --seconds 0.5");
+  EXPECT_EQ(run.exitCode, 1) << run.output;
+  EXPECT_NE(run.output.find("Level 3.json: file not found"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("scene \"Level 1\" loaded"), std::string::npos) << run.output;
+  const auto saved = nlohmann::json::parse(StoredProfile(data), nullptr, false);
+  ASSERT_TRUE(saved.is_object()) << ReadFile(data / "prefs.json");
+  EXPECT_EQ(saved["level"], 1);
+  EXPECT_EQ(saved["dollars"], 56);
+  EXPECT_EQ(saved["gamesPlayed"], 1);
+  const Result next = RunGame(options + " --frames 10");
+  EXPECT_EQ(next.exitCode, 0) << next.output;
+  EXPECT_NE(next.output.find("scene \"Level 1\" loaded"), std::string::npos) << next.output;
+}
+
 TEST_F(RunTest, AnUnreadablePreferencesFileIsMovedAsideAndPlayGoesOn) {
   fs::create_directories(data);
   std::ofstream(data / "prefs.json") << "{ not json";

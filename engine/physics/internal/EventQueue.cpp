@@ -1,6 +1,7 @@
 #include "engine/physics/internal/EventQueue.hpp"
 
 #include "engine/core/Object.hpp"
+#include "engine/core/World.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/internal/ColliderEntry.hpp"
 
@@ -11,11 +12,12 @@ namespace {
 bool CanHear(const Object& object) { return !object.IsDestroyed() && object.activeInHierarchy(); }
 
 // Every component of the trigger's object hears of the other collider, while the object is active.
-void NotifyVolume(Collider& trigger, Collider& other, void (Component::*hook)(Collider&)) {
+void NotifyVolume(Collider& trigger, Collider& other, void (Component::*hook)(Collider&), std::string_view name) {
   Object& object = trigger.object();
   for (std::size_t i = 0; i < object.components().size(); ++i) {
     if (!CanHear(object)) return;
-    (object.components()[i].get()->*hook)(other);
+    Component& component = *object.components()[i];
+    object.world().RunHook(component, name, [&] { (component.*hook)(other); });
   }
 }
 
@@ -24,7 +26,8 @@ void NotifyContact(const ColliderEntry& self, const ColliderEntry& other) {
   for (std::size_t i = 0; i < object.components().size(); ++i) {
     if (!CanHear(object) || !self.attached || !other.attached) return;
     const Contact contact{other.collider, other.collider->object().tag()};
-    object.components()[i]->onContact(contact);
+    Component& component = *object.components()[i];
+    object.world().RunHook(component, "onContact", [&] { component.onContact(contact); });
   }
 }
 
@@ -63,11 +66,11 @@ void EventQueue::Deliver(const Event& event) {
   ColliderEntry& second = *event.second;
   switch (event.kind) {
     case Kind::Entered:
-      if (first.attached && second.attached) NotifyVolume(*first.collider, *second.collider, &Component::onVolumeEntered);
+      if (first.attached && second.attached) NotifyVolume(*first.collider, *second.collider, &Component::onVolumeEntered, "onVolumeEntered");
       break;
     case Kind::Exited:
       // Exits are delivered even when the other side has just gone: that is what they report.
-      NotifyVolume(*first.collider, *second.collider, &Component::onVolumeExited);
+      NotifyVolume(*first.collider, *second.collider, &Component::onVolumeExited, "onVolumeExited");
       break;
     case Kind::Contact:
       NotifyContact(first, second);

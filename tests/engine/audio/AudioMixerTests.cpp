@@ -1,4 +1,5 @@
 #include <cctype>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -160,6 +161,15 @@ TEST_F(SilentMixer, OneShotsOverlapUpToThePoolThenTheOldestGivesWay) {
   EXPECT_EQ(mixer.played().size(), shots.size() + 1);
 }
 
+// A long run plays tens of thousands of sounds; the record of them stays the same size.
+TEST_F(SilentMixer, TheRecordOfPlaysKeepsOnlyTheLatest) {
+  const auto clip = ConstantClip("hit", 0.01f, 0.01);
+  for (int i = 0; i < 10000; ++i) mixer.Play(clip, {1.0f, 1.0f + static_cast<float>(i) / 10000.0f, false});
+  ASSERT_EQ(mixer.played().size(), AudioMixer::kMaxPlayRecords);
+  EXPECT_FLOAT_EQ(mixer.played().back().pitch, 1.0f + 9999.0f / 10000.0f);
+  EXPECT_FLOAT_EQ(mixer.played().front().pitch, 1.0f + static_cast<float>(10000 - AudioMixer::kMaxPlayRecords) / 10000.0f);
+}
+
 TEST_F(SilentMixer, VoicesKeepTheirClipAliveAfterTheCallerDropsIt) {
   auto clip = ConstantClip("dropped", 0.25f, 0.5);
   const std::weak_ptr<AudioClip> watch = clip;
@@ -299,7 +309,7 @@ TEST(DeviceMixer, ClipsDroppedByTheGameOutliveTheVoicesReadingThem) {
   }
   mixer.StopAll();
   EXPECT_EQ(mixer.activeVoiceCount(), 0);
-  EXPECT_EQ(mixer.played().size(), 3000u);
+  EXPECT_EQ(mixer.played().size(), std::min<std::size_t>(3000, AudioMixer::kMaxPlayRecords)) << "the latest plays are kept";
 }
 
 TEST(DeviceMixer, FallsBackToSilentWithOneWarningWhenNoDeviceOpens) {

@@ -82,6 +82,9 @@ TEST(InputScript, ABadLineFailsNamingTheFileTheLineAndTheProblem) {
       {"{\"frame\":-1,\"key\":\"W\",\"down\":true}", "\"frame\" must be a whole number of 0 or more"},
       {"{\"frame\":2.5,\"key\":\"W\",\"down\":true}", "\"frame\" must be a whole number of 0 or more"},
       {"{\"frame\":1,\"key\":\"W\",\"down\":false}", "frame 1 comes after frame 2; frames must not decrease"},
+      // The JSON reader stops at a NUL: what follows would be dropped without a word.
+      {std::string("{\"frame\":3,\"key\":\"W\",\"down\":true}\0{\"frame\":4,\"key\":\"W\",\"down\":false}", 68),
+       "a NUL byte at column 34"},
       // Deep enough to overflow the stack of the error message's dump of the value.
       {"{\"frame\":" + std::string(100000, '[') + std::string(100000, ']') + ",\"key\":\"W\",\"down\":true}",
        "nested deeper than 128 levels"},

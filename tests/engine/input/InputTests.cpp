@@ -202,6 +202,32 @@ TEST(Input, AMoveOfAnUnknownFingerBeginsItAndAnUnknownLiftIsIgnored) {
   EXPECT_EQ(w.input.GetTouch(0).phase, TouchPhase::Began);
 }
 
+// A script can land any number of fingers and never lift them; a screen follows a handful.
+TEST(Input, HeldTouchesAreBoundedAsAScreenBoundsThem) {
+  InputWorld w;
+  for (int finger = 0; finger < 1000; ++finger) w.input.QueueTouch(finger, TouchPhase::Began, {1.0f, 1.0f});
+  w.Step();
+  ASSERT_EQ(w.input.touchCount(), Input::kMaxTouches);
+  EXPECT_EQ(w.input.GetTouch(Input::kMaxTouches - 1).fingerId, Input::kMaxTouches - 1) << "the first fingers are kept";
+  w.input.QueueTouch(Input::kMaxTouches, TouchPhase::Moved, {2.0f, 2.0f});
+  w.Step();
+  EXPECT_EQ(w.input.touchCount(), Input::kMaxTouches) << "an unseen finger's move does not make it seen";
+  EXPECT_EQ(w.input.FindTouch(Input::kMaxTouches), nullptr);
+
+  w.input.QueueTouch(0, TouchPhase::Ended, {1.0f, 1.0f});
+  w.Step();
+  w.Step();
+  w.input.QueueTouch(999999, TouchPhase::Began, {3.0f, 3.0f});
+  w.Step();
+  EXPECT_EQ(w.input.touchCount(), Input::kMaxTouches) << "a lift makes room for a new finger";
+  ASSERT_NE(w.input.FindTouch(999999), nullptr);
+  EXPECT_EQ(w.input.FindTouch(999999)->phase, TouchPhase::Began);
+
+  for (int finger = 1000; finger < 1000000; ++finger) w.input.QueueTouch(finger, TouchPhase::Began, {1.0f, 1.0f});
+  w.Step();
+  EXPECT_EQ(w.input.touchCount(), Input::kMaxTouches) << "a million more in one frame change nothing";
+}
+
 TEST(Input, GamepadStickIsDeadZonedAndRescaled) {
   InputWorld w;
   w.input.SetGamepadDeadZone(0.2f);

@@ -1,6 +1,7 @@
 // Trigger volumes: what they notice, once per overlap, when things leave by other means than
 // moving, who hears about it, and in which order.
 #include <functional>
+#include <stdexcept>
 
 #include "PhysicsTestScene.hpp"
 
@@ -241,6 +242,29 @@ TEST(TriggerTest, HandlerDestroyingWhatEnteredGetsItsExitAndNothingLater) {
   // Destroying First in its enter queues its exit behind the step's other events.
   EXPECT_EQ(PhysicsScene::LogOf(trigger), (Events{"enter First", "enter Second", "exit First", "exit Second"}));
   EXPECT_EQ(scene.physics.collisionObjectCount(), 1u);
+}
+
+// Throws at every enter, as a handler with a bad scene value might.
+class ThrowOnEnter : public Component {
+ public:
+  int enters = 0;
+  void onVolumeEntered(Collider&) override {
+    ++enters;
+    throw std::runtime_error("no room");
+  }
+};
+
+TEST(TriggerTest, AHandlerThatThrowsIsDisabledAndTheOthersStillHear) {
+  PhysicsScene scene;
+  Object& trigger = scene.AddTriggerBox("Zone", Vec3(0.0f));
+  ThrowOnEnter& thrower = trigger.AddComponent<ThrowOnEnter>();
+  trigger.AddComponent<EventLog>();
+  scene.AddKinematic<SphereCollider>("First", Vec3(0.0f));
+  scene.AddKinematic<SphereCollider>("Second", Vec3(0.5f, 0.0f, 0.0f));
+  ASSERT_NO_THROW(scene.Step(3));
+  EXPECT_TRUE(thrower.IsFaulted());
+  EXPECT_EQ(thrower.enters, 1) << "disabled at its first throw";
+  EXPECT_EQ(PhysicsScene::LogOf(trigger), (Events{"enter First", "enter Second"})) << "the trigger's other component hears on";
 }
 
 // Switches the other collider off when it enters; the enter still queued for it is dropped.

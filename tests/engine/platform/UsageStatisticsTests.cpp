@@ -112,5 +112,19 @@ TEST(UsageStatistics, ALogThatIsNotARegularFileIsLeftAloneWithOneWarning) {
   EXPECT_NE(warnings[0].find("not a regular file"), std::string::npos) << warnings[0];
 }
 
+// A long run sends two events a level: the log file takes them all, memory only the latest.
+TEST(UsageStatistics, MemoryKeepsOnlyTheLatestEventsWhileTheFileKeepsThemAll) {
+  TempFolder temp;
+  UsageStatistics statistics(temp.path);
+  constexpr int kEvents = 1000;
+  for (int i = 0; i < kEvents; ++i) statistics.Send("game_started", {{"level", std::to_string(i)}});
+
+  EXPECT_EQ(statistics.sentCount(), static_cast<std::uint64_t>(kEvents));
+  ASSERT_EQ(statistics.Sent().size(), UsageStatistics::kKeptEvents);
+  EXPECT_EQ(statistics.Sent().back()["args"]["level"], std::to_string(kEvents - 1));
+  EXPECT_EQ(statistics.Sent().front()["args"]["level"], std::to_string(kEvents - UsageStatistics::kKeptEvents));
+  EXPECT_EQ(Lines(ReadFile(temp.path / "events.jsonl")).size(), static_cast<std::size_t>(kEvents));
+}
+
 }  // namespace
 }  // namespace engine

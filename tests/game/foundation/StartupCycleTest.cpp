@@ -160,4 +160,28 @@ TEST_F(StartupCycle, ABrokenLevelIsNotLoadedAndNoLevelStarts) {
   EXPECT_EQ(game::Profile::instance().gamesPlayed, 0);
 }
 
+// A level scene that the build lists but does not ship, met in the cycle: reported, and play goes
+// on at Level 1 with the profile moved there, so no later start meets it first.
+TEST_F(StartupCycle, AMissingLevelSceneIsReportedAndLevelOnePlaysInstead) {
+  WriteGame(R"([{"type": "Apple", "amount": 1}])");
+  std::filesystem::remove(t.assetsFolder / "scenes" / "Level 2.json");
+  std::string failure;
+  t.scenes().SetErrorHandler([&](const std::string& error) { failure = error; });
+  Start();
+  t.Frames(3);
+  ASSERT_EQ(t.scenes().activeSceneName(), "Level 1");
+  game::Level::singleton->Complete();
+  ASSERT_EQ(game::Profile::instance().level, 2);
+  game::UIVictoryWindow::instance->Continue();
+  t.Frames(4);
+  EXPECT_NE(failure.find("Level 2.json"), std::string::npos) << failure;
+  EXPECT_NE(failure.find("not found"), std::string::npos) << failure;
+  EXPECT_EQ(t.scenes().activeSceneName(), "Level 1");
+  EXPECT_EQ(game::Profile::instance().gamesPlayed, 2) << "Level 1 started again";
+  EXPECT_EQ(game::Profile::instance().level, 1) << "the profile names the level in play";
+  bool warned = false;
+  for (const std::string& warning : t.warnings) warned = warned || warning.find("playing Level 1") != std::string::npos;
+  EXPECT_TRUE(warned);
+}
+
 }  // namespace
