@@ -183,7 +183,7 @@ void FieldCodec<Quat>::Read(const Json& json, Quat& q, ReadContext& context) {
     }
     // Normalised in double: float squares of large parts overflow, and no length has no direction.
     const double length = std::sqrt(parts[0] * parts[0] + parts[1] * parts[1] + parts[2] * parts[2] + parts[3] * parts[3]);
-    if (!(length > 0.0) || !std::isfinite(length)) {
+    if (!(length > 0.0)) {
       context.Fail("a rotation {x, y, z, w} of length 0 turns nothing; write {\"x\": 0, \"y\": 0, \"z\": 0, \"w\": 1} for none");
       return;
     }
