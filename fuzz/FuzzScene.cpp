@@ -1,5 +1,6 @@
 // Scene and prefab files, read and built into a world with every component type the game has:
-// any text either builds or is refused with errors, never crashes. The input is the scene file,
+// any text either builds and then plays its first second, or is refused with errors; never a
+// crash, a hang or memory without end. The input is the scene file,
 // optionally followed by a line "#prefab" and the text of prefab "Fuzz", which the scene may
 // place; the game's own scenes and prefabs sit beside them.
 #include <cstdio>
@@ -17,6 +18,8 @@
 namespace {
 
 constexpr std::string_view kPrefabMark = "\n#prefab\n";
+// A second of play at 30 frames a second: timers of the game's scenes fire within it.
+constexpr int kFramesPlayed = 30;
 
 // A copy of the game's assets whose scenes and prefabs folders also take the fuzzed files.
 std::filesystem::path MakeAssetsFolder() {
@@ -76,7 +79,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (fuzzing::IsVerbose()) {
     for (const std::string& error : errors) std::fprintf(stderr, "scene error: %s\n", error.c_str());
   }
-  // One frame runs the new scene's onBegin and first onFrame, and releases the old scene.
-  if (built) game.services.world.RunFrame(1.0f / 60.0f);
+  // A scene that passes the build must also play: its first frames run onBegin, the first
+  // spawns, timers and physics steps, where a scene that cannot play hangs, blows up or crashes.
+  if (built) {
+    for (int frame = 0; frame < kFramesPlayed; ++frame) game.services.world.RunFrame(1.0f / 30.0f);
+  }
   return 0;
 }

@@ -45,12 +45,13 @@ void RemoveScratchFolder() {
 }  // namespace
 
 const std::filesystem::path& ScratchFolder() {
-  static const std::filesystem::path folder = [] {
-    std::filesystem::path made = MakeScratchFolder();
+  // Never destroyed: a static path would be destroyed before the exit handler that still reads it.
+  static const std::filesystem::path* folder = [] {
+    const auto* made = new std::filesystem::path(MakeScratchFolder());
     std::atexit(RemoveScratchFolder);
     return made;
   }();
-  return folder;
+  return *folder;
 }
 
 void WriteFile(const std::filesystem::path& file, std::string_view bytes) {

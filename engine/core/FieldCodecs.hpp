@@ -121,8 +121,11 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
         context.Fail("unknown value \"" + json.get<std::string>() + "\"; expected one of " + EnumNameList<E>());
       }
     } else if (json.is_number_integer()) {
-      if (WholeNumberFits<std::underlying_type_t<E>>(json)) value = static_cast<E>(json.get<std::underlying_type_t<E>>());
-      else context.Fail(OutOfRangeMessage<std::underlying_type_t<E>>(json));
+      // Only a number that stands for a named value: code indexes tables by these.
+      using Number = std::underlying_type_t<E>;
+      if (!WholeNumberFits<Number>(json)) context.Fail(OutOfRangeMessage<Number>(json));
+      else if (EnumName(static_cast<E>(json.get<Number>())).empty()) context.Fail(json.dump() + " names no value; expected one of " + EnumNameList<E>());
+      else value = static_cast<E>(json.get<Number>());
     } else {
       context.Fail("expected one of " + EnumNameList<E>() + ", got " + JsonKindName(json));
     }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 
@@ -84,6 +85,46 @@ bool FitsInFloat(const Json& json) {
   return !(std::abs(value) > static_cast<double>(std::numeric_limits<float>::max()));
 }
 
+namespace {
+
+// 10000 rather than 10000.000000; 0.5 as 0.5.
+std::string ShortNumber(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.9g", value);
+  return text;
+}
+
+}  // namespace
+
+FieldLimit InRange(double min, double max) {
+  FieldLimit limit;
+  limit.text = "from " + ShortNumber(min) + " to " + ShortNumber(max);
+  limit.refusal = [min, max, text = limit.text](const Json& json) -> std::string {
+    const auto outside = [&](const Json& number) {
+      if (!number.is_number()) return false;
+      const double value = number.get<double>();
+      return !(value >= min && value <= max);
+    };
+    if (outside(json)) return json.dump() + " is out of range (" + text + ")";
+    if (!json.is_array()) return {};
+    for (std::size_t i = 0; i < json.size(); ++i) {
+      if (outside(json[i])) return "[" + std::to_string(i) + "]: " + json[i].dump() + " is out of range (" + text + ")";
+    }
+    return {};
+  };
+  return limit;
+}
+
+FieldLimit AtMostEntries(std::size_t count) {
+  FieldLimit limit;
+  limit.text = "at most " + std::to_string(count) + " entries";
+  limit.refusal = [count](const Json& json) -> std::string {
+    if (!json.is_array() || json.size() <= count) return {};
+    return "a list of " + std::to_string(json.size()) + " entries is too long (at most " + std::to_string(count) + ")";
+  };
+  return limit;
+}
+
 bool ReadFloats(const Json& json, float* out, int count, ReadContext& context) {
   if (!json.is_array() || static_cast<int>(json.size()) != count) {
     context.Fail("expected a list of " + std::to_string(count) + " numbers, got " + JsonKindName(json));
@@ -127,13 +168,27 @@ bool ReadColor(const Json& json, Vec4& out, ReadContext& context) {
 
 void FieldCodec<Quat>::Read(const Json& json, Quat& q, ReadContext& context) {
   if (json.is_object()) {
-    for (const char* key : {"x", "y", "z", "w"}) {
+    double parts[4];
+    int at = 0;
+    for (const char* key : {"w", "x", "y", "z"}) {
       if (!json.contains(key) || !json[key].is_number()) {
         context.Fail(std::string("expected a rotation {x, y, z, w}; \"") + key + "\" is missing or not a number");
         return;
       }
+      if (!FitsInFloat(json[key])) {
+        context.Fail(std::string(key) + ": " + OutOfRangeMessage<float>(json[key]));
+        return;
+      }
+      parts[at++] = json[key].get<double>();
     }
-    q = glm::normalize(Quat(json["w"].get<float>(), json["x"].get<float>(), json["y"].get<float>(), json["z"].get<float>()));
+    // Normalised in double: float squares of large parts overflow, and no length has no direction.
+    const double length = std::sqrt(parts[0] * parts[0] + parts[1] * parts[1] + parts[2] * parts[2] + parts[3] * parts[3]);
+    if (!(length > 0.0)) {
+      context.Fail("a rotation {x, y, z, w} of length 0 turns nothing; write {\"x\": 0, \"y\": 0, \"z\": 0, \"w\": 1} for none");
+      return;
+    }
+    q = glm::normalize(Quat(static_cast<float>(parts[0] / length), static_cast<float>(parts[1] / length),
+                            static_cast<float>(parts[2] / length), static_cast<float>(parts[3] / length)));
     return;
   }
   Vec3 degrees;

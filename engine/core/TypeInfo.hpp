@@ -72,18 +72,48 @@ enum HookMask : std::uint32_t {
 
 template <class V>
 std::string FieldTypeNameOf();  // engine/core/FieldTypeNames.hpp
+// Bounds a field's scene value must keep, checked before the value is read so that the check and
+// the build refuse the same values. `text` says them ("from 0 to 10000"); empty for none.
+struct FieldLimit {
+  std::string text;
+  std::function<std::string(const Json&)> refusal;  // why the value is refused, or ""
+};
+
+// A number, or each number of a list of numbers (a vector), from `min` to `max`.
+FieldLimit InRange(double min, double max);
+// A list of at most `count` entries.
+FieldLimit AtMostEntries(std::size_t count);
+
+// Reads `value` into a field unless its limit refuses it.
+template <class Read>
+void ReadWithinLimit(const FieldLimit& limit, const Json& value, ReadContext& context, const Read& read) {
+  if (limit.refusal) {
+    std::string refusal = limit.refusal(value);
+    if (!refusal.empty()) return context.Fail(std::move(refusal));
+  }
+  read();
+}
 
 template <class Owner>
 struct FieldAccess {
   std::string name;
   // The kind of value, in the component guide's words; asked only when the guide is written.
   std::string (*typeName)() = nullptr;
+  FieldLimit limit;
   std::function<Json(const Owner&, const WriteContext&)> write;
   std::function<void(Owner&, const Json&, ReadContext&)> read;
   std::function<void(Owner&, const RemapFn&)> remap;  // set only for fields holding references
 };
 
 using FieldInfo = FieldAccess<Component>;
+
+// A test of a whole component once its scene is built and its references bound, for what no
+// single value shows (a template that would copy its own spawner). The check and the build both
+// run it; `refusal` returns why the component cannot play, or "", blaming `field`.
+struct ComponentRule {
+  std::string field;
+  std::function<std::string(const Component&)> refusal;
+};
 
 struct OperationInfo {
   std::string name;
@@ -100,6 +130,7 @@ struct TypeInfo {
   std::uint32_t hooks = kHookNone;
   std::vector<FieldInfo> fields;
   std::vector<OperationInfo> operations;
+  std::vector<ComponentRule> rules;
 
   const FieldInfo* FindField(std::string_view fieldName) const;
   const OperationInfo* FindOperation(std::string_view operationName) const;
@@ -157,15 +188,16 @@ template <class Owner>
 class FieldListBuilder {
  public:
   template <class V>
-  void Field(std::string name, V Owner::*member) {
+  void Field(std::string name, V Owner::*member, FieldLimit limit = {}) {
     FieldAccess<Owner> field;
     field.name = std::move(name);
     field.typeName = &FieldTypeNameOf<V>;
+    field.limit = limit;
     field.write = [member](const Owner& owner, const WriteContext& context) {
       return FieldCodec<V>::Write(owner.*member, context);
     };
-    field.read = [member](Owner& owner, const Json& value, ReadContext& context) {
-      FieldCodec<V>::Read(value, owner.*member, context);
+    field.read = [member, limit](Owner& owner, const Json& value, ReadContext& context) {
+      ReadWithinLimit(limit, value, context, [&] { FieldCodec<V>::Read(value, owner.*member, context); });
     };
     if constexpr (HasRemap<V>::value) {
       field.remap = [member](Owner& owner, const RemapFn& remap) { FieldCodec<V>::Remap(owner.*member, remap); };
@@ -185,16 +217,17 @@ class TypeBuilder {
   void Name(std::string typeName) { info_->name = std::move(typeName); }
 
   template <class V, class C>
-  void Field(std::string fieldName, V C::*member) {
+  void Field(std::string fieldName, V C::*member, FieldLimit limit = {}) {
     static_assert(std::is_base_of_v<C, T>);
     FieldInfo field;
     field.name = std::move(fieldName);
     field.typeName = &FieldTypeNameOf<V>;
+    field.limit = limit;
     field.write = [member](const Component& owner, const WriteContext& context) {
       return FieldCodec<V>::Write(static_cast<const T&>(owner).*member, context);
     };
-    field.read = [member](Component& owner, const Json& value, ReadContext& context) {
-      FieldCodec<V>::Read(value, static_cast<T&>(owner).*member, context);
+    field.read = [member, limit](Component& owner, const Json& value, ReadContext& context) {
+      ReadWithinLimit(limit, value, context, [&] { FieldCodec<V>::Read(value, static_cast<T&>(owner).*member, context); });
     };
     if constexpr (HasRemap<V>::value) {
       field.remap = [member](Component& owner, const RemapFn& remap) {
@@ -218,7 +251,13 @@ class TypeBuilder {
         {std::move(operationName), [function](Component& owner) { function(static_cast<T&>(owner)); }});
   }
 
-  // Inherits the fields and operations of a described base type.
+  // A rule over the built component, see ComponentRule.
+  void Rule(std::string fieldName, std::string (*refusal)(const T&)) {
+    info_->rules.push_back(
+        {std::move(fieldName), [refusal](const Component& owner) { return refusal(static_cast<const T&>(owner)); }});
+  }
+
+  // Inherits the fields, operations and rules of a described base type.
   template <class Base>
   void Inherit();
 
@@ -277,6 +316,7 @@ void TypeBuilder<T>::Inherit() {
   const TypeInfo& base = TypeOf<Base>();
   for (const FieldInfo& field : base.fields) info_->fields.push_back(field);
   for (const OperationInfo& operation : base.operations) info_->operations.push_back(operation);
+  for (const ComponentRule& rule : base.rules) info_->rules.push_back(rule);
 }
 
 // The build's list of component types, by name, for the scene loader.

@@ -50,6 +50,7 @@ ComponentDescription DescribeComponent(const TypeInfo& type) {
     FieldDescription entry;
     entry.name = field.name;
     entry.type = field.typeName ? field.typeName() : "";
+    entry.limits = field.limit.text;
     if (fresh) entry.defaultValue = CompactJson(field.write(*fresh, context));
     description.fields.push_back(std::move(entry));
   }

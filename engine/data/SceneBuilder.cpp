@@ -110,6 +110,7 @@ class SceneBuild {
   void ApplyOverrides(Object& instance, const Json& overrides, const std::string& file, Scope& scope);
   void ReadPendingFields();
   void ResolveReferences();
+  void ApplyRules();
   Object* Resolve(const PendingReference& reference, std::string_view path, std::string& error);
   Object* FindInScene(std::string_view path) const;
   Object* Template(const std::string& name, std::string& error);
@@ -129,6 +130,7 @@ class SceneBuild {
   std::size_t nextField_ = 0;
   std::vector<PendingReference> references_;
   std::map<std::string, Object*, std::less<>> templateRoots_;
+  std::vector<std::pair<Component*, const std::string*>> ruled_;  // components whose type has rules
 };
 
 void FieldReader::Fail(std::string message) { build_.Report(where_, message); }
@@ -165,6 +167,7 @@ void SceneBuild::StageObjects() {
   // before anything reads it; references resolve last.
   ReadPendingFields();
   ResolveReferences();
+  ApplyRules();
 }
 
 void SceneBuild::Commit(const std::function<void()>& onReplaced) {
@@ -300,6 +303,19 @@ void SceneBuild::TakePrefabSwaps(const Json& entry, const std::string& file, Sco
   }
 }
 
+// One number for all three axes, or [x, y, z]; each within kMaxScale either side of 0.
+void ReadScale(const Json& value, Transform& transform, ReadContext& reader) {
+  static const FieldLimit limit = InRange(-SceneBuilder::kMaxScale, SceneBuilder::kMaxScale);
+  Vec3 scale = transform.localScale();
+  ReadWithinLimit(limit, value, reader, [&] {
+    if (!value.is_number()) return FieldCodec<Vec3>::Read(value, scale, reader);
+    float uniform = scale.x;
+    FieldCodec<float>::Read(value, uniform, reader);
+    scale = Vec3(uniform);
+  });
+  transform.SetLocalScale(scale);
+}
+
 bool SceneBuild::ApplyMember(Object& object, std::string_view key, const Json& value, const std::string& file,
                              Scope& scope) {
   const Where where{&file, &object, -1, nullptr, key};
@@ -323,10 +339,7 @@ bool SceneBuild::ApplyMember(Object& object, std::string_view key, const Json& v
     FieldCodec<Quat>::Read(value, rotation, reader);
     transform.SetLocalRotation(rotation);
   } else if (key == "scale") {
-    Vec3 scale = transform.localScale();
-    if (value.is_number()) scale = Vec3(value.get<float>());
-    else FieldCodec<Vec3>::Read(value, scale, reader);
-    transform.SetLocalScale(scale);
+    ReadScale(value, transform, reader);
   } else {
     return false;
   }
@@ -356,7 +369,9 @@ void SceneBuild::AddComponents(Object& object, const Json& list, const std::stri
       Report(where, "component type " + info->name + " cannot be made from a scene file");
       continue;
     }
-    AssignFields(object.AddComponent(*info), entry, file, scope, FieldKeys::ComponentEntry);
+    Component& component = object.AddComponent(*info);
+    if (!info->rules.empty()) ruled_.push_back({&component, &file});
+    AssignFields(component, entry, file, scope, FieldKeys::ComponentEntry);
   }
 }
 
@@ -464,6 +479,15 @@ void SceneBuild::ResolveReferences() {
       error = HideStaging(reference.bind(*target, componentType));
     }
     if (!error.empty()) Report(reference.where, error);
+  }
+}
+
+void SceneBuild::ApplyRules() {
+  for (const auto& [component, file] : ruled_) {
+    for (const ComponentRule& rule : component->type().rules) {
+      const std::string refusal = HideStaging(rule.refusal(*component));
+      if (!refusal.empty()) Report(Where{file, &component->object(), -1, &component->type(), rule.field}, refusal);
+    }
   }
 }
 

@@ -27,6 +27,8 @@ class SceneBuilder {
 
   // Name of the hidden, inactive root holding a scene's prefab templates ("prefab:Name").
   static constexpr std::string_view kTemplateStoreName = "[Templates]";
+  // The largest scale an object may have on any axis, either side of 0.
+  static constexpr double kMaxScale = 10000.0;
   // Name of the temporary root a scene is built under.
   static constexpr std::string_view kStagingName = "[Staging]";
 

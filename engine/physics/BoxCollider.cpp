@@ -5,7 +5,7 @@ namespace engine {
 void BoxCollider::Describe(TypeBuilder<BoxCollider>& type) {
   type.Name("BoxCollider");
   type.Inherit<Collider>();
-  type.Field("size", &BoxCollider::size);
+  type.Field("size", &BoxCollider::size, InRange(0, kLargestColliderSize));
 }
 
 ColliderShape BoxCollider::shape() const {

@@ -5,8 +5,8 @@ namespace engine {
 void CapsuleCollider::Describe(TypeBuilder<CapsuleCollider>& type) {
   type.Name("CapsuleCollider");
   type.Inherit<Collider>();
-  type.Field("radius", &CapsuleCollider::radius);
-  type.Field("height", &CapsuleCollider::height);
+  type.Field("radius", &CapsuleCollider::radius, InRange(0, kLargestColliderSize));
+  type.Field("height", &CapsuleCollider::height, InRange(0, kLargestColliderSize));
 }
 
 ColliderShape CapsuleCollider::shape() const {

@@ -11,7 +11,7 @@ void Collider::Describe(TypeBuilder<Collider>& type) {
   type.Field("enabled", &Collider::enabled);
   type.Field("isTrigger", &Collider::isTrigger);
   type.Field("noticesStatic", &Collider::noticesStatic);
-  type.Field("center", &Collider::center);
+  type.Field("center", &Collider::center, InRange(-kLargestColliderSize, kLargestColliderSize));
 }
 
 void Collider::onEnabled() {

@@ -30,6 +30,9 @@ struct PhysicsAccess;
 
 class Collider : public Component {
  public:
+  // The largest extent or offset a scene gives a collider, in the object's own units.
+  static constexpr float kLargestColliderSize = 10000.0f;
+
   // Hooks
   void onEnabled() override;
   void onDisabled() override;

@@ -5,7 +5,7 @@ namespace engine {
 void SphereCollider::Describe(TypeBuilder<SphereCollider>& type) {
   type.Name("SphereCollider");
   type.Inherit<Collider>();
-  type.Field("radius", &SphereCollider::radius);
+  type.Field("radius", &SphereCollider::radius, InRange(0, kLargestColliderSize));
 }
 
 ColliderShape SphereCollider::shape() const {

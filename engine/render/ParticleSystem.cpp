@@ -19,8 +19,8 @@ void ParticleSystem::Describe(TypeBuilder<ParticleSystem>& type) {
   type.Field("playOnBegin", &ParticleSystem::playOnBegin);
   type.Field("loop", &ParticleSystem::loop);
   type.Field("duration", &ParticleSystem::duration);
-  type.Field("emissionRate", &ParticleSystem::emissionRate);
-  type.Field("burstCount", &ParticleSystem::burstCount);
+  type.Field("emissionRate", &ParticleSystem::emissionRate, InRange(0, kMostParticlesPerSecond));
+  type.Field("burstCount", &ParticleSystem::burstCount, InRange(0, kMostParticles));
   type.Field("lifetime", &ParticleSystem::lifetime);
   type.Field("speed", &ParticleSystem::speed);
   type.Field("spread", &ParticleSystem::spread);
@@ -28,7 +28,7 @@ void ParticleSystem::Describe(TypeBuilder<ParticleSystem>& type) {
   type.Field("colorStart", &ParticleSystem::colorStart);
   type.Field("colorEnd", &ParticleSystem::colorEnd);
   type.Field("gravityModifier", &ParticleSystem::gravityModifier);
-  type.Field("maxParticles", &ParticleSystem::maxParticles);
+  type.Field("maxParticles", &ParticleSystem::maxParticles, InRange(0, kMostParticles));
   type.Operation("Play", &ParticleSystem::Play);
   type.Operation("Stop", &ParticleSystem::Stop);
 }

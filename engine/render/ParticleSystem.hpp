@@ -22,6 +22,10 @@ class ParticleSystem : public Component {
   };
 
   static void Describe(TypeBuilder<ParticleSystem>& type);
+  // A scene's effect holds, bursts and emits per second no more than these.
+  static constexpr int kMostParticles = 10000;
+  static constexpr float kMostParticlesPerSecond = 100000.0f;
+
   ParticleSystem() = default;
   ParticleSystem(const ParticleSystem& other);
 

@@ -18,6 +18,17 @@
 
 namespace game {
 
+namespace {
+
+// Every press spawns its bottle on onBegin, so a bottle holding a press spawns presses without end.
+std::string RefuseTemplateWithPress(const Press& press) {
+  if (!press.bottleTemplate || !press.bottleTemplate->GetComponentInChildren<Press>(true)) return {};
+  return "the bottle template \"" + press.bottleTemplate->Path() +
+         "\" holds a Press, which would spawn another press with every bottle; name a bottle without one";
+}
+
+}  // namespace
+
 void Press::Describe(engine::TypeBuilder<Press>& type) {
   type.Name("Press");
   type.Field("audioSource", &Press::audioSource);
@@ -25,6 +36,7 @@ void Press::Describe(engine::TypeBuilder<Press>& type) {
   type.Field("textAmount", &Press::textAmount);
   type.Field("graphicsPanel", &Press::graphicsPanel);
   type.Field("bottleTemplate", &Press::bottleTemplate);
+  type.Rule("bottleTemplate", &RefuseTemplateWithPress);
   type.Field("pickupArrow", &Press::pickupArrow);
   type.Field("bottleLocation", &Press::bottleLocation);
   type.Field("pickupBox", &Press::pickupBox);

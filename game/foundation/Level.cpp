@@ -21,7 +21,7 @@ void Level::Describe(engine::TypeBuilder<Level>& type) {
   type.Field("moneySpawnLocation", &Level::moneySpawnLocation);
   type.Field("moneyDropLocation", &Level::moneyDropLocation);
   type.Field("truckTargetLocation", &Level::truckTargetLocation);
-  type.Field("bottleCosts", &Level::bottleCosts);
+  type.Field("bottleCosts", &Level::bottleCosts, engine::AtMostEntries(kMostOrderLines));
   type.Field("isCompleted", &Level::isCompleted);
   type.Field("pickedFruits", &Level::pickedFruits);
   type.Operation("Complete", &Level::Complete);

@@ -46,6 +46,8 @@ class Level : public engine::Component {
   std::vector<EFruitType> pickedFruits;
 
   static void Describe(engine::TypeBuilder<Level>& type);
+  // More lines than any board could show; a scene with more is refused.
+  static constexpr std::size_t kMostOrderLines = 100;
 
  private:
   // The level's number: its scene's place in the build list.

@@ -45,16 +45,25 @@ void UIAnnouncer::WatchBackpack() {
 void UIAnnouncer::WatchOrders() {
   if (!Level::singleton) return;
   const std::vector<BottleCostRef>& lines = Level::singleton->bottleCosts;
-  for (const BottleCostRef& line : lines) {
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const BottleCostRef& line = lines[i];
     if (!line) continue;
-    auto known = std::find_if(lines_.begin(), lines_.end(), [&](const auto& entry) { return entry.first.lock() == line; });
-    if (known == lines_.end()) {
+    WatchedLine* known = Watched(i, line);
+    if (!known) {
       lines_.emplace_back(line, line->amount);
       continue;
     }
     if (known->second > 0 && line->amount <= 0) Announce(PaidMessage(line->type), kPaidColor);
     known->second = line->amount;
   }
+}
+
+// The level keeps its lines in one order, so line i is first looked for at entry i: a frame costs
+// one look per line, not one search.
+UIAnnouncer::WatchedLine* UIAnnouncer::Watched(std::size_t index, const BottleCostRef& line) {
+  if (index < lines_.size() && lines_[index].first.lock() == line) return &lines_[index];
+  auto known = std::find_if(lines_.begin(), lines_.end(), [&](const auto& entry) { return entry.first.lock() == line; });
+  return known == lines_.end() ? nullptr : &*known;
 }
 
 }  // namespace game

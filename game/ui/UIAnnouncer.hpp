@@ -28,10 +28,12 @@ class UIAnnouncer : public engine::Component {
  private:
   void WatchBackpack();
   void WatchOrders();
+  using WatchedLine = std::pair<std::weak_ptr<BottleCost>, std::int32_t>;
+  WatchedLine* Watched(std::size_t index, const BottleCostRef& line);
 
   bool wasFull_ = false;
   // Each order line with the amount it had last frame.
-  std::vector<std::pair<std::weak_ptr<BottleCost>, std::int32_t>> lines_;
+  std::vector<WatchedLine> lines_;
 };
 
 }  // namespace game

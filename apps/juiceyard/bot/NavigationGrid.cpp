@@ -5,26 +5,47 @@
 
 namespace juiceyard::bot {
 
+namespace {
+
+int CellsAcross(float extent, float cellSize) {
+  const float cells = std::ceil(extent / cellSize);
+  if (!(cells >= 1.0f)) return 1;
+  return cells >= NavigationGrid::kMostCellsPerSide ? NavigationGrid::kMostCellsPerSide : static_cast<int>(cells);
+}
+
+}  // namespace
+
 NavigationGrid::NavigationGrid(const GroundRect& area, float cellSize)
     : origin_(area.min),
       cellSize_(cellSize),
-      width_(std::max(1, static_cast<int>(std::ceil((area.max.x - area.min.x) / cellSize)))),
-      depth_(std::max(1, static_cast<int>(std::ceil((area.max.y - area.min.y) / cellSize)))),
+      width_(CellsAcross(area.max.x - area.min.x, cellSize)),
+      depth_(CellsAcross(area.max.y - area.min.y, cellSize)),
       blocked_(static_cast<std::size_t>(width_) * depth_, 0) {}
+
+int NavigationGrid::CellCoordinate(float local, int count) {
+  if (!(local >= 0.0f)) return -1;
+  if (local >= static_cast<float>(count)) return count;
+  return static_cast<int>(local);
+}
+
+GridCell NavigationGrid::CellUnder(engine::Vec2 point) const {
+  const engine::Vec2 local = (point - origin_) / cellSize_;
+  return {CellCoordinate(std::floor(local.x), width_), CellCoordinate(std::floor(local.y), depth_)};
+}
 
 void NavigationGrid::Block(const GroundRect& obstacle, float inflation) {
   const GroundRect grown = obstacle.Inflated(inflation);
   // A cell [x0, x0 + size) overlaps the grown box when their open intervals meet on both axes.
-  const auto firstCell = [&](float low, float origin) {
-    return static_cast<int>(std::floor((low - origin) / cellSize_));
+  const auto firstCell = [&](float low, float origin, int count) {
+    return CellCoordinate(std::floor((low - origin) / cellSize_), count);
   };
-  const auto lastCell = [&](float high, float origin) {
-    return static_cast<int>(std::ceil((high - origin) / cellSize_)) - 1;
+  const auto lastCell = [&](float high, float origin, int count) {
+    return CellCoordinate(std::ceil((high - origin) / cellSize_), count) - 1;
   };
-  const int x0 = std::max(0, firstCell(grown.min.x, origin_.x));
-  const int x1 = std::min(width_ - 1, lastCell(grown.max.x, origin_.x));
-  const int z0 = std::max(0, firstCell(grown.min.y, origin_.y));
-  const int z1 = std::min(depth_ - 1, lastCell(grown.max.y, origin_.y));
+  const int x0 = std::max(0, firstCell(grown.min.x, origin_.x, width_));
+  const int x1 = std::min(width_ - 1, lastCell(grown.max.x, origin_.x, width_));
+  const int z0 = std::max(0, firstCell(grown.min.y, origin_.y, depth_));
+  const int z1 = std::min(depth_ - 1, lastCell(grown.max.y, origin_.y, depth_));
   for (int z = z0; z <= z1; ++z) {
     for (int x = x0; x <= x1; ++x) blocked_[IndexOf({x, z})] = 1;
   }
@@ -37,9 +58,8 @@ bool NavigationGrid::Contains(GridCell cell) const {
 bool NavigationGrid::IsFree(GridCell cell) const { return Contains(cell) && blocked_[IndexOf(cell)] == 0; }
 
 GridCell NavigationGrid::CellAt(engine::Vec2 point) const {
-  const engine::Vec2 local = (point - origin_) / cellSize_;
-  return {std::clamp(static_cast<int>(std::floor(local.x)), 0, width_ - 1),
-          std::clamp(static_cast<int>(std::floor(local.y)), 0, depth_ - 1)};
+  const GridCell cell = CellUnder(point);
+  return {std::clamp(cell.x, 0, width_ - 1), std::clamp(cell.z, 0, depth_ - 1)};
 }
 
 engine::Vec2 NavigationGrid::CentreOf(GridCell cell) const {
@@ -71,14 +91,14 @@ std::optional<GridCell> NavigationGrid::NearestFree(GridCell cell) const {
 }
 
 bool NavigationGrid::IsClearLine(engine::Vec2 from, engine::Vec2 to) const {
+  // Both ends inside keeps the segment, and so the samples, within the grid's span.
+  if (!IsFree(CellUnder(from)) || !IsFree(CellUnder(to))) return false;
   const float length = glm::length(to - from);
   // Quarter-cell samples: a segment cannot cross a cell's corner region unseen by more than that.
   const int samples = std::max(1, static_cast<int>(std::ceil(length / (cellSize_ * 0.25f))));
   for (int i = 0; i <= samples; ++i) {
     const engine::Vec2 point = from + (to - from) * (static_cast<float>(i) / samples);
-    const engine::Vec2 local = (point - origin_) / cellSize_;
-    const GridCell cell{static_cast<int>(std::floor(local.x)), static_cast<int>(std::floor(local.y))};
-    if (!IsFree(cell)) return false;
+    if (!IsFree(CellUnder(point))) return false;
   }
   return true;
 }

@@ -19,8 +19,10 @@ struct GridCell {
 class NavigationGrid {
  public:
   static constexpr float kDefaultCellSize = 0.25f;
+  // A side holds no more cells than this however far the scene reaches; beyond it is blocked.
+  static constexpr int kMostCellsPerSide = 4096;
 
-  // Covers `area` (grown to whole cells); every cell starts free.
+  // Covers `area` (grown to whole cells, at most kMostCellsPerSide a side); every cell starts free.
   explicit NavigationGrid(const GroundRect& area, float cellSize = kDefaultCellSize);
 
   // Building
@@ -45,6 +47,10 @@ class NavigationGrid {
 
  private:
   std::size_t IndexOf(GridCell cell) const { return static_cast<std::size_t>(cell.z) * width_ + cell.x; }
+  // The cell column or row a local coordinate (in cells) falls in, kept from -1 to `count` so that
+  // far or broken placements stay outside the grid instead of overflowing.
+  static int CellCoordinate(float local, int count);
+  GridCell CellUnder(engine::Vec2 point) const;
 
   engine::Vec2 origin_;
   float cellSize_;

@@ -2,6 +2,8 @@
 // that go round them, end inside the goal, or do not exist.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "NavigationGrid.hpp"
 #include "PathFinder.hpp"
 
@@ -117,6 +119,25 @@ TEST(NavigationGrid, NearestFreeCellIsTheClosestByDistance) {
   const auto nearest = grid.NearestFree({2, 5});
   ASSERT_TRUE(nearest.has_value());
   EXPECT_EQ(*nearest, (GridCell{2, 9})) << "four cells up beats seven to the right";
+}
+
+// A scene's sizes reach the grid through colliders and scales: a yard measured in light years
+// costs a bounded map, and obstacles or points far out or broken land outside it.
+TEST(NavigationGrid, FarAndBrokenPlacementsStayWithinABoundedGrid) {
+  NavigationGrid wide(GroundRect{{0, 0}, {1e6f, 1}});
+  EXPECT_EQ(wide.width(), NavigationGrid::kMostCellsPerSide);
+  EXPECT_EQ(wide.depth(), 4);
+
+  NavigationGrid grid(GroundRect{{0, 0}, {10, 10}}, 1.0f);
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  grid.Block(GroundRect{{nan, nan}, {nan, nan}}, 0.0f);
+  EXPECT_TRUE(grid.IsFree({5, 5})) << "a broken box blocks nothing";
+  EXPECT_EQ(grid.CellAt({nan, 1e30f}), (GridCell{0, 9}));
+  EXPECT_FALSE(grid.IsClearLine({5, 5}, {3e38f, 5})) << "a line leaving the grid is not clear";
+  grid.Block(GroundRect{{-3e38f, -3e38f}, {3e38f, 3e38f}}, 1e38f);
+  EXPECT_FALSE(grid.IsFree({0, 0}));
+  EXPECT_FALSE(grid.IsFree({9, 9}));
+  EXPECT_FALSE(grid.NearestFree({5, 5}).has_value());
 }
 
 }  // namespace

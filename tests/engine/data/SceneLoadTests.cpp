@@ -50,6 +50,16 @@ TEST_F(SceneLoad, BuildsTheObjectTreeWithTransformsActiveFlagsAndTags) {
   EXPECT_TRUE(Get("Yard/Rock").activeInHierarchy());
 }
 
+// Parts as large as a float holds still give a rotation, not a quaternion of no length.
+TEST_F(SceneLoad, ARotationWithHugePartsIsScaledToOneTurn) {
+  WriteScene("Yard", R"({"objects": [{"name": "Vane", "rotation": {"x": 3e38, "y": 0, "z": 0, "w": 3e38}}]})");
+  ASSERT_TRUE(Load("Yard"));
+  const Quat rotation = Get("Vane").transform().localRotation();
+  EXPECT_NEAR(glm::length(rotation), 1.0f, 1e-5f);
+  // A quarter turn about x takes +y to +z.
+  ExpectNear(rotation * Vec3(0.0f, 1.0f, 0.0f), Vec3(0.0f, 0.0f, 1.0f));
+}
+
 TEST_F(SceneLoad, ReadsFieldsOfEveryValueKind) {
   WriteScene("Kinds", R"({"objects": [
     {"name": "Shop", "components": [
