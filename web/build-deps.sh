@@ -50,28 +50,31 @@ fi
 
 # libogg and libvorbis through their own configure scripts (their CMake files cannot size types
 # under emscripten); --host marks the build as a cross build, so configure runs nothing it builds.
-autotools_build() {
+autotools_configure() {
   local source="$1" name="$2"
   shift 2
   rm -rf "$root/build/web/$name-build"
   mkdir -p "$root/build/web/$name-build"
   (cd "$root/build/web/$name-build" &&
-    emconfigure "$source/configure" --host=wasm32 --prefix="$deps/$name" --disable-shared --enable-static "$@" >/dev/null &&
-    emmake make -j "$jobs" >/dev/null && make install >/dev/null)
+    emconfigure "$source/configure" --host=wasm32 --prefix="$deps/$name" --disable-shared --enable-static "$@" >/dev/null)
 }
 
 ogg="$(source_folder libogg 'libogg-*')"
 if [[ ! -f "$deps/ogg/lib/libogg.a" ]]; then
   echo "web: building libogg from $(basename "$ogg")"
-  autotools_build "$ogg" ogg
+  autotools_configure "$ogg" ogg
+  (cd "$root/build/web/ogg-build" && emmake make -j "$jobs" >/dev/null && make install >/dev/null)
 fi
 
 # The music's decoder, libvorbisfile, as the desktop links it from Debian's package.
 vorbis="$(source_folder libvorbis 'libvorbis-*')"
 if [[ ! -f "$deps/vorbis/lib/libvorbisfile.a" ]]; then
   echo "web: building libvorbis from $(basename "$vorbis")"
-  autotools_build "$vorbis" vorbis --disable-oggtest --disable-docs --disable-examples \
+  autotools_configure "$vorbis" vorbis --disable-oggtest --disable-docs --disable-examples \
     OGG_CFLAGS="-I$deps/ogg/include" OGG_LIBS="-L$deps/ogg/lib -logg"
+  # Only the libraries and their headers: the test programs would need node modules to link.
+  (cd "$root/build/web/vorbis-build" && emmake make -C lib -j "$jobs" libvorbis.la libvorbisfile.la >/dev/null &&
+    make -C lib install-libLTLIBRARIES >/dev/null && make -C include install >/dev/null)
 fi
 
 imgui="$(source_folder imgui 'imgui-*')"

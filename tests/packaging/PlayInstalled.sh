@@ -14,11 +14,11 @@ png_size() {
 # check_installed PREFIX: every file a desktop expects, where it expects it.
 check_installed() {
   local prefix="$1" file size icon
-  for file in bin/juiceyard share/juiceyard/scenes/build.json share/juiceyard/audio/music.ogg \
+  for file in games/juiceyard share/juiceyard/scenes/build.json share/juiceyard/audio/music.ogg \
               share/juiceyard/materials.json share/applications/juiceyard.desktop; do
     [ -f "$prefix/$file" ] || fail "nothing installed at $file"
   done
-  [ -x "$prefix/bin/juiceyard" ] || fail "bin/juiceyard is not executable"
+  [ -x "$prefix/games/juiceyard" ] || fail "games/juiceyard is not executable"
   [ ! -e "$prefix/share/juiceyard/audio/music.wav" ] || fail "the uncompressed music is installed"
   for size in 256 64; do
     icon="$prefix/share/icons/hicolor/${size}x${size}/apps/juiceyard.png"
@@ -39,14 +39,14 @@ play_installed() {
   local prefix="$1" scratch="$2"
   mkdir -p "$scratch/elsewhere"
   local output
-  output="$(cd "$scratch/elsewhere" && env -u JUICEYARD_ASSETS "$prefix/bin/juiceyard" --headless --autoplay \
+  output="$(cd "$scratch/elsewhere" && env -u JUICEYARD_ASSETS "$prefix/games/juiceyard" --headless --autoplay \
             --autoplay-levels 1 --seconds 300 --data-dir "$scratch/data" 2>&1)" || fail "the installed game failed: $output"
   grep -q "level 1 completed" <<<"$output" || fail "the level did not finish: $output"
   grep -q "finished; profile saved" <<<"$output" || fail "the run did not end cleanly: $output"
   [ -s "$scratch/data/prefs.json" ] || fail "no profile saved"
   mv "$prefix/share/juiceyard/scenes/Level 2.json" "$scratch/Level 2.json"
   local check status=0
-  check="$(cd "$scratch/elsewhere" && env -u JUICEYARD_ASSETS "$prefix/bin/juiceyard" --check-scenes 2>&1)" || status=$?
+  check="$(cd "$scratch/elsewhere" && env -u JUICEYARD_ASSETS "$prefix/games/juiceyard" --check-scenes 2>&1)" || status=$?
   [ "$status" -eq 1 ] || fail "the scene check passed with an installed scene missing (exit $status): $check"
   grep -qF "$prefix/share/juiceyard/scenes/Level 2.json" <<<"$check" || fail "the scene check read other assets: $check"
 }
