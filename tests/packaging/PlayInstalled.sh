@@ -30,6 +30,35 @@ check_installed() {
   if command -v desktop-file-validate >/dev/null; then
     desktop-file-validate "$prefix/share/applications/juiceyard.desktop" || fail "desktop-file-validate rejects the entry"
   fi
+  check_documents "$prefix"
+  check_metainfo "$prefix"
+}
+
+# check_documents PREFIX: the copyright file, the changelog and the manual page.
+check_documents() {
+  local prefix="$1" doc="$1/share/doc/juiceyard"
+  grep -qx "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" "$doc/copyright" ||
+    fail "no machine-readable copyright file"
+  gzip -dc "$doc/changelog.gz" | head -n 1 | grep -q "^juiceyard (" || fail "no changelog, or not in Debian's format"
+  [ -f "$prefix/share/man/man6/juiceyard.6.gz" ] || fail "no manual page"
+  gzip -dc "$prefix/share/man/man6/juiceyard.6.gz" | grep -q 'autoplay' || fail "the manual page lacks the options"
+}
+
+# check_metainfo PREFIX: AppStream's validator passes the metainfo, which launches the installed
+# desktop entry, and the screenshot it describes is installed at the size it states.
+check_metainfo() {
+  local prefix="$1" metainfo="$1/share/metainfo/org.juiceyard.juiceyard.metainfo.xml"
+  local shot="$1/share/juiceyard/screenshots/juiceyard-level1.png" size
+  [ -f "$metainfo" ] || fail "no AppStream metainfo"
+  grep -q '<launchable type="desktop-id">juiceyard.desktop</launchable>' "$metainfo" || fail "the metainfo launches another entry"
+  [ -f "$shot" ] || fail "no screenshot beside the metainfo"
+  size="$(png_size "$shot")"
+  grep -qF "width=\"${size%x*}\" height=\"${size#*x}\"" "$metainfo" || fail "the metainfo does not give the screenshot's size $size"
+  # A frame of one colour packs into a few kilobytes; a drawn yard does not.
+  [ "$(stat -c %s "$shot")" -gt 20000 ] || fail "the screenshot is blank"
+  if command -v appstreamcli >/dev/null; then
+    appstreamcli validate --no-net "$metainfo" >/dev/null 2>&1 || fail "appstreamcli rejects the metainfo: $(appstreamcli validate --no-net "$metainfo" 2>&1)"
+  fi
 }
 
 # play_installed PREFIX SCRATCH: the installed binary plays Level 1 to its end from an unrelated
