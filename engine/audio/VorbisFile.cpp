@@ -21,8 +21,9 @@ struct Memory {
 
 std::size_t ReadMemory(void* out, std::size_t size, std::size_t count, void* source) {
   auto& memory = *static_cast<Memory*>(source);
-  if (size == 0) return 0;
-  const std::size_t items = std::min(count, (memory.bytes.size() - memory.at) / size);
+  const std::size_t items = size == 0 ? 0 : std::min(count, (memory.bytes.size() - memory.at) / size);
+  // libvorbisfile may ask for nothing into no buffer.
+  if (items == 0) return 0;
   std::memcpy(out, memory.bytes.data() + memory.at, items * size);
   memory.at += items * size;
   return items;
