@@ -8,5 +8,3 @@
 #include <stb_rect_pack.h>
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb_truetype.h>
-// stb_vorbis is one file: without STB_VORBIS_HEADER_ONLY it brings its implementation.
-#include <stb_vorbis.h>

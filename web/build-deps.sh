@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds SDL2 and Bullet for the browser from Debian's own source packages, into build/web/deps.
+# Builds SDL2, Bullet, libogg and libvorbis for the browser from Debian's own source packages, into build/web/deps.
 # Dear ImGui's sources are compiled by web/CMakeLists.txt itself. Safe to run again: a library
 # already installed is left as it is.
 set -euo pipefail
@@ -46,6 +46,35 @@ if [[ ! -f "$deps/bullet/lib/libBulletDynamics.a" ]]; then
   mkdir -p "$deps/bullet/lib" "$deps/bullet/include"
   find "$root/build/web/bullet-build" -name 'lib*.a' -exec cp {} "$deps/bullet/lib/" \;
   (cd "$bullet/src" && find . -name '*.h' -exec cp --parents {} "$deps/bullet/include/" \;)
+fi
+
+# libogg and libvorbis through their own configure scripts (their CMake files cannot size types
+# under emscripten); --host marks the build as a cross build, so configure runs nothing it builds.
+autotools_configure() {
+  local source="$1" name="$2"
+  shift 2
+  rm -rf "$root/build/web/$name-build"
+  mkdir -p "$root/build/web/$name-build"
+  (cd "$root/build/web/$name-build" &&
+    emconfigure "$source/configure" --host=wasm32 --prefix="$deps/$name" --disable-shared --enable-static "$@" >/dev/null)
+}
+
+ogg="$(source_folder libogg 'libogg-*')"
+if [[ ! -f "$deps/ogg/lib/libogg.a" ]]; then
+  echo "web: building libogg from $(basename "$ogg")"
+  autotools_configure "$ogg" ogg
+  (cd "$root/build/web/ogg-build" && emmake make -j "$jobs" >/dev/null && make install >/dev/null)
+fi
+
+# The music's decoder, libvorbisfile, as the desktop links it from Debian's package.
+vorbis="$(source_folder libvorbis 'libvorbis-*')"
+if [[ ! -f "$deps/vorbis/lib/libvorbisfile.a" ]]; then
+  echo "web: building libvorbis from $(basename "$vorbis")"
+  autotools_configure "$vorbis" vorbis --disable-oggtest --disable-docs --disable-examples \
+    OGG_CFLAGS="-I$deps/ogg/include" OGG_LIBS="-L$deps/ogg/lib -logg"
+  # Only the libraries and their headers: the test programs would need node modules to link.
+  (cd "$root/build/web/vorbis-build" && emmake make -C lib -j "$jobs" libvorbis.la libvorbisfile.la >/dev/null &&
+    make -C lib install-libLTLIBRARIES >/dev/null && make -C include install >/dev/null)
 fi
 
 imgui="$(source_folder imgui 'imgui-*')"

@@ -3,10 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/audio/VorbisErrors.hpp"
-
-#define STB_VORBIS_HEADER_ONLY
-#include <stb/stb_vorbis.h>
 
 namespace engine {
 
@@ -15,28 +11,19 @@ std::unique_ptr<VorbisDecoder> VorbisDecoder::Open(std::shared_ptr<const Streame
     error = "no audio";
     return nullptr;
   }
-  int code = 0;
-  auto arena = std::make_unique<VorbisArena>();
-  stb_vorbis* vorbis = arena->Open(audio->bytes(), code);
-  if (!vorbis) {
-    error = "the file " + VorbisErrorText(code);
-    return nullptr;
-  }
-  return std::unique_ptr<VorbisDecoder>(new VorbisDecoder(std::move(audio), std::move(arena), vorbis));
+  auto file = VorbisFile::Open(audio->bytes(), error);
+  if (!file) return nullptr;
+  return std::unique_ptr<VorbisDecoder>(new VorbisDecoder(std::move(audio), std::move(file)));
 }
 
-VorbisDecoder::VorbisDecoder(std::shared_ptr<const StreamedAudio> audio, std::unique_ptr<VorbisArena> arena,
-                             stb_vorbis* vorbis)
-    : audio_(std::move(audio)), arena_(std::move(arena)), vorbis_(vorbis),
+VorbisDecoder::VorbisDecoder(std::shared_ptr<const StreamedAudio> audio, std::unique_ptr<VorbisFile> file)
+    : audio_(std::move(audio)), file_(std::move(file)),
       window_(static_cast<std::size_t>(kWindowFrames) * static_cast<std::size_t>(audio_->channels())) {}
-
-VorbisDecoder::~VorbisDecoder() { stb_vorbis_close(vorbis_); }
 
 bool VorbisDecoder::SeekTo(std::int64_t first) {
   base_ = first;
   filled_ = 0;
-  const auto inClip = static_cast<unsigned int>(first % frameCount());
-  return stb_vorbis_seek(vorbis_, inClip) != 0;
+  return file_->Seek(first % frameCount());
 }
 
 std::span<const float> VorbisDecoder::Window(std::int64_t first, int count, bool loop) {
@@ -58,8 +45,7 @@ std::span<const float> VorbisDecoder::Window(std::int64_t first, int count, bool
   bool restarted = false;
   while (filled_ < count) {
     const int wanted = static_cast<int>(count - filled_);
-    const int got = stb_vorbis_get_samples_float_interleaved(vorbis_, channels, window_.data() + filled_ * channels,
-                                                             wanted * channels);
+    const int got = file_->Read(window_.data() + filled_ * channels, wanted);
     if (got > 0) {
       filled_ += got;
       restarted = false;
@@ -67,7 +53,7 @@ std::span<const float> VorbisDecoder::Window(std::int64_t first, int count, bool
     }
     // The end of the file: a loop goes on from its first frame; a file that yields nothing even
     // from its start is damaged, and the window stays short.
-    if (!loop || restarted || stb_vorbis_seek_start(vorbis_) == 0) break;
+    if (!loop || restarted || !file_->Seek(0)) break;
     restarted = true;
   }
   const auto frames = std::min<std::int64_t>(filled_, count);

@@ -1,7 +1,8 @@
 #pragma once
 // One voice's place in a StreamedAudio: it decodes just the frames asked for into a small window,
 // so playing costs a block of decoding at a time, never the whole clip. Not thread-safe: it
-// belongs to whoever mixes the voice. Reading neither allocates nor locks.
+// belongs to whoever mixes the voice. Reading takes no lock; libvorbis reuses its block memory,
+// so after the first blocks it seldom allocates.
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -9,9 +10,7 @@
 #include <vector>
 
 #include "engine/audio/StreamedAudio.hpp"
-#include "engine/audio/VorbisArena.hpp"
-
-struct stb_vorbis;
+#include "engine/audio/VorbisFile.hpp"
 
 namespace engine {
 
@@ -22,7 +21,6 @@ class VorbisDecoder {
 
   // Null (with `error`) when the decoder cannot start, e.g. out of memory.
   static std::unique_ptr<VorbisDecoder> Open(std::shared_ptr<const StreamedAudio> audio, std::string& error);
-  ~VorbisDecoder();
   VorbisDecoder(const VorbisDecoder&) = delete;
   VorbisDecoder& operator=(const VorbisDecoder&) = delete;
 
@@ -36,13 +34,12 @@ class VorbisDecoder {
   std::int64_t frameCount() const { return audio_->frameCount(); }
 
  private:
-  VorbisDecoder(std::shared_ptr<const StreamedAudio> audio, std::unique_ptr<VorbisArena> arena, stb_vorbis* vorbis);
+  VorbisDecoder(std::shared_ptr<const StreamedAudio> audio, std::unique_ptr<VorbisFile> file);
   bool SeekTo(std::int64_t first);
 
   std::shared_ptr<const StreamedAudio> audio_;
-  // Holds everything of vorbis_, so it goes after it.
-  std::unique_ptr<VorbisArena> arena_;
-  stb_vorbis* vorbis_ = nullptr;
+  // Reads audio_'s bytes, so it is declared after audio_ and goes first.
+  std::unique_ptr<VorbisFile> file_;
   std::vector<float> window_;
   // The window holds frames [base_, base_ + filled_) of the repeated clip.
   std::int64_t base_ = 0;

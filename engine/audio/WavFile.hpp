@@ -1,6 +1,6 @@
 #pragma once
-// WAV files in: PCM 8/16/24/32-bit integer or 32/64-bit float, mono or stereo, any rate; the
-// result is resampled to the mixer's rate. Errors say what is wrong, never crash.
+// WAV files in, read by SDL: 16-bit PCM, mono or stereo, any rate; the result is resampled to
+// the mixer's rate. Errors say what is wrong, never crash.
 #include <cstdint>
 #include <filesystem>
 #include <memory>

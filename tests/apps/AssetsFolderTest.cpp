@@ -43,14 +43,14 @@ class ScopedAssetsVariable {
 TEST(AssetsFolder, AnInstalledExecutableReadsTheShareFolderOfItsPrefix) {
   testsupport::TempFolder prefix("installed");
   Touch(prefix.path / "share" / "juiceyard" / "scenes" / "build.json");
-  EXPECT_EQ(juiceyard::InstalledAssetsFolder(prefix.path / "bin" / "juiceyard"), prefix.path / "share" / "juiceyard");
+  EXPECT_EQ(juiceyard::InstalledAssetsFolder(prefix.path / "games" / "juiceyard"), prefix.path / "share" / "juiceyard");
 }
 
 TEST(AssetsFolder, AShareFolderWithoutABuildListIsNotAnInstallation) {
   testsupport::TempFolder prefix("half-installed");
   std::filesystem::create_directories(prefix.path / "share" / "juiceyard" / "scenes");
   Touch(prefix.path / "share" / "juiceyard" / "materials.json");
-  EXPECT_TRUE(juiceyard::InstalledAssetsFolder(prefix.path / "bin" / "juiceyard").empty());
+  EXPECT_TRUE(juiceyard::InstalledAssetsFolder(prefix.path / "games" / "juiceyard").empty());
   EXPECT_TRUE(juiceyard::InstalledAssetsFolder(prefix.path / "elsewhere" / "juiceyard").empty());
 }
 

@@ -290,11 +290,11 @@ INSTANTIATE_TEST_SUITE_P(Files, BadOgg, ::testing::ValuesIn(kBadOggs), [](const 
   return name;
 });
 
-TEST(OggFile, CommentHeaderLengthsBeyondTheHeaderAreNamed) {
+TEST(OggFile, CommentHeaderLengthsBeyondTheHeaderAreADamagedHeader) {
   for (int which : {0, 1}) {
     std::string error;
     EXPECT_FALSE(DecodeOgg(WithCommentHeaderLength(which, 0x7fffffff), "bad", error));
-    EXPECT_NE(error.find("comment header"), std::string::npos) << error;
+    EXPECT_NE(error.find("damaged Vorbis header"), std::string::npos) << error;
   }
   // The count the file really has (none) still reads.
   std::string error;
@@ -304,7 +304,7 @@ TEST(OggFile, CommentHeaderLengthsBeyondTheHeaderAreNamed) {
 TEST(OggFile, ASetupHeaderAskingForGigabytesIsRefusedAsDamaged) {
   std::string error;
   EXPECT_FALSE(DecodeOgg(ReadBytes(DataFile("setup_asks_gigabytes.ogg")), "bad", error));
-  EXPECT_NE(error.find("more memory"), std::string::npos) << error;
+  EXPECT_NE(error.find("Vorbis headers are damaged"), std::string::npos) << error;
 }
 
 TEST(OggFile, DamagedAudioPagesPlayWhatTheyCanWithoutCrashing) {

@@ -49,14 +49,11 @@ TEST_P(WavDecoding, DecodesScalesAndResamplesToTheMixerRate) {
 
 INSTANTIATE_TEST_SUITE_P(
     Formats, WavDecoding,
-    ::testing::Values(GoodWav{"Pcm8Mono48k", {1, 1, 48000, 8}, 1.0, 48000, 1.0f / 100},
-                      GoodWav{"Pcm8Stereo22k", {1, 2, 22050, 8}, 1.0, 48000, 1.0f / 100},
+    ::testing::Values(GoodWav{"Pcm16Mono48k", {1, 1, 48000, 16}, 1.0, 48000, 1e-4f},
                       GoodWav{"Pcm16Mono22k", {1, 1, 22050, 16}, 1.0, 48000, 1e-4f},
                       GoodWav{"Pcm16Stereo44k", {1, 2, 44100, 16}, 1.0, 48000, 1e-4f},
                       GoodWav{"Pcm16MonoHalfSecond22k", {1, 1, 22050, 16}, 0.5, 24000, 1e-4f},
-                      GoodWav{"Pcm24Stereo48k", {1, 2, 48000, 24}, 0.25, 12000, 1e-5f},
-                      GoodWav{"Pcm32Mono44k", {1, 1, 44100, 32}, 0.25, 12000, 1e-5f},
-                      GoodWav{"Float32Stereo22k", {3, 2, 22050, 32}, 0.5, 24000, 1e-5f},
+                      GoodWav{"Pcm16Stereo48k", {1, 2, 48000, 16}, 0.25, 12000, 1e-4f},
                       GoodWav{"ExtensiblePcm16Stereo", {0xFFFE, 2, 48000, 16}, 0.25, 12000, 1e-4f},
                       GoodWav{"OddChunkBeforeData", {1, 1, 44100, 16}, 0.25, 12000, 1e-4f, true}),
     [](const ::testing::TestParamInfo<GoodWav>& info) { return std::string(info.param.label); });
@@ -88,14 +85,19 @@ std::vector<BadWav> BadWavs() {
   std::memcpy(&noData[36], "junk", 4);
   return {
       {"Empty", {}, "not a WAV file"},
-      {"Garbage", Text("this is not a sound file at all, only text"), "no RIFF/WAVE header"},
-      {"HeaderOnly", Cut(good, 16), "truncated"},
-      {"CutInsideData", Cut(good, good.size() - 31), "chunk \"data\" at byte 36 is truncated"},
-      {"NoDataChunk", noData, "no data chunk"},
-      {"TwelveBitPcm", MakeWav({1, 1, 48000, 12}, {}), "unsupported PCM sample size of 12 bits"},
+      {"Garbage", Text("this is not a sound file at all, only text"), "RIFF or WAVE identifiers"},
+      {"HeaderOnly", Cut(good, 16), "Missing fmt chunk"},
+      {"CutInsideData", Cut(good, good.size() - 31), "Could not read data of WAVE data chunk"},
+      {"NoDataChunk", noData, "Missing data chunk"},
+      {"TwelveBitPcm", MakeWav({1, 1, 48000, 12}, {}), "12-bit PCM format not supported"},
       {"ThreeChannels", MakeWav({1, 3, 48000, 16}, test::Ramp(30, 1)), "3 channels"},
-      {"AdpcmFormat", MakeWav({2, 1, 48000, 16}, test::Ramp(30, 1)), "unsupported sample format 2"},
-      {"ZeroRate", MakeWav({1, 1, 0, 16}, test::Ramp(30, 1)), "sample rate 0 Hz"},
+      {"AdpcmFormat", MakeWav({2, 1, 48000, 16}, test::Ramp(30, 1)), "MS ADPCM"},
+      {"ZeroRate", MakeWav({1, 1, 0, 16}, test::Ramp(30, 1)), "Invalid sample rate"},
+      // The shipped clips are 16-bit; other sample sizes SDL reads are refused, not converted.
+      {"Pcm8", MakeWav({1, 1, 48000, 8}, test::Ramp(30, 1)), "16-bit PCM only"},
+      {"Pcm24", MakeWav({1, 2, 48000, 24}, test::Ramp(30, 2)), "16-bit PCM only"},
+      {"Pcm32", MakeWav({1, 1, 44100, 32}, test::Ramp(30, 1)), "16-bit PCM only"},
+      {"Float32", MakeWav({3, 2, 22050, 32}, test::Ramp(30, 2)), "16-bit PCM only"},
   };
 }
 
