@@ -16,8 +16,9 @@ std::unique_ptr<Profile> Profile::_instance;
 
 namespace {
 
-engine::PreferenceStore* store_ = nullptr;
-const engine::SceneManager* scenes_ = nullptr;
+// What the owning services handed over (UseServices).
+engine::PreferenceStore* storeInUse = nullptr;
+const engine::SceneManager* scenesInUse = nullptr;
 
 using engine::Json;
 
@@ -36,7 +37,7 @@ bool CheckBackpackLevels(const Profile& profile, std::string& why) {
   return true;
 }
 
-int SceneCount() { return scenes_ ? scenes_->sceneCount() : 0; }
+int SceneCount() { return scenesInUse ? scenesInUse->sceneCount() : 0; }
 
 }  // namespace
 
@@ -68,13 +69,13 @@ std::optional<Profile> Profile::FromJson(const std::string& text, std::string* w
 }
 
 Profile Profile::Load() {
-  const std::optional<std::string> text = store_ ? store_->GetString(GetPrefsKey()) : std::nullopt;
+  const std::optional<std::string> text = storeInUse ? storeInUse->GetString(GetPrefsKey()) : std::nullopt;
   if (!text) return Profile{};
   std::string why;
   if (std::optional<Profile> read = FromJson(*text, &why)) return *read;
   // The next save replaces the bad text, so keep the file as it was before going on.
-  const std::filesystem::path copy = store_->KeepCopyAside();
-  engine::LogWarning("the profile \"" + GetPrefsKey() + "\" in '" + store_->FilePath().string() +
+  const std::filesystem::path copy = storeInUse->KeepCopyAside();
+  engine::LogWarning("the profile \"" + GetPrefsKey() + "\" in '" + storeInUse->FilePath().string() +
                      "' is not a profile document (" + why + "); " +
                      (copy.empty() ? std::string("could not keep a copy") : "kept a copy as '" + copy.string() + "'") +
                      " and starting a new profile");
@@ -90,15 +91,15 @@ void Profile::ForgetInstance() { _instance.reset(); }
 bool Profile::HasInstance() { return _instance != nullptr; }
 
 void Profile::UseServices(engine::PreferenceStore* store, const engine::SceneManager* scenes) {
-  store_ = store;
-  scenes_ = scenes;
+  storeInUse = store;
+  scenesInUse = scenes;
 }
 
 // Only the owner of the store in use takes it back; a newer owner keeps the profile.
 void Profile::ReleaseServices(const engine::PreferenceStore& store) {
-  if (store_ != &store) return;
-  store_ = nullptr;
-  scenes_ = nullptr;
+  if (storeInUse != &store) return;
+  storeInUse = nullptr;
+  scenesInUse = nullptr;
 }
 
 void Profile::Describe(engine::RecordBuilder<Profile>& record) {
@@ -115,9 +116,9 @@ void Profile::Describe(engine::RecordBuilder<Profile>& record) {
 std::string Profile::GetJson() const { return ProfileToJson(*this).dump(); }
 
 void Profile::Save() const {
-  if (!store_) return;
-  store_->SetString(GetPrefsKey(), GetJson());
-  store_->Save();
+  if (!storeInUse) return;
+  storeInUse->SetString(GetPrefsKey(), GetJson());
+  storeInUse->Save();
 }
 
 namespace {
