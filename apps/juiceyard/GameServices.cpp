@@ -8,6 +8,7 @@
 #include "engine/render/RenderRegistration.hpp"
 #include "engine/ui/UiTypes.hpp"
 #include "game/GameTypes.hpp"
+#include "game/foundation/Profile.hpp"
 
 namespace juiceyard {
 
@@ -70,6 +71,7 @@ GameServices::GameServices(const std::filesystem::path& assetsRoot, const std::f
   world.Provide(statistics);
   world.Provide(haptics);
   world.Provide(screen);
+  game::Profile::UseServices(&preferences, &scenes);
   renderScene.Attach(world);
   SetScreenSize(input.screenSize());
   // A light pulse reaches a connected game controller and, in a phone's browser, the phone.
@@ -89,6 +91,7 @@ void GameServices::SetScreenSize(engine::Vec2 pixels, float pixelRatio) {
 GameServices::~GameServices() {
   // Scene objects go first, while every service they may reach still exists.
   world.DestroySceneObjects();
+  game::Profile::ReleaseServices(preferences);
 }
 
 }  // namespace juiceyard

@@ -3,7 +3,6 @@
 
 #include <filesystem>
 
-#include "engine/core/World.hpp"
 #include "engine/platform/PreferenceStore.hpp"
 #include "game/foundation/Profile.hpp"
 
@@ -11,15 +10,15 @@ namespace {
 
 struct SaveFixture {
   SaveFixture() : folder(std::filesystem::temp_directory_path() / "juiceyard-bench-profile"), store(folder) {
-    world.Provide(store);
+    game::Profile::UseServices(&store, nullptr);
     game::Profile::ForgetInstance();
   }
   ~SaveFixture() {
     store.Flush();
+    game::Profile::ReleaseServices(store);
     game::Profile::ForgetInstance();
   }
   std::filesystem::path folder;
-  engine::World world;
   engine::PreferenceStore store;
 };
 

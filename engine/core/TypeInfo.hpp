@@ -189,17 +189,24 @@ class FieldListBuilder {
  public:
   template <class V>
   void Field(std::string name, V Owner::*member, FieldLimit limit = {}) {
+    FieldWith<FieldCodec<V>>(std::move(name), member, std::move(limit));
+  }
+
+  // A field kept in a form of its own (a stored document that writes an enumeration by number):
+  // Codec has the static Write and Read of a FieldCodec<V>.
+  template <class Codec, class V>
+  void FieldWith(std::string name, V Owner::*member, FieldLimit limit = {}) {
     FieldAccess<Owner> field;
     field.name = std::move(name);
     field.typeName = &FieldTypeNameOf<V>;
     field.limit = limit;
     field.write = [member](const Owner& owner, const WriteContext& context) {
-      return FieldCodec<V>::Write(owner.*member, context);
+      return Codec::Write(owner.*member, context);
     };
     field.read = [member, limit](Owner& owner, const Json& value, ReadContext& context) {
-      ReadWithinLimit(limit, value, context, [&] { FieldCodec<V>::Read(value, owner.*member, context); });
+      ReadWithinLimit(limit, value, context, [&] { Codec::Read(value, owner.*member, context); });
     };
-    if constexpr (HasRemap<V>::value) {
+    if constexpr (std::is_same_v<Codec, FieldCodec<V>> && HasRemap<V>::value) {
       field.remap = [member](Owner& owner, const RemapFn& remap) { FieldCodec<V>::Remap(owner.*member, remap); };
     }
     fields.push_back(std::move(field));

@@ -12,6 +12,11 @@
 #include "game/foundation/ProfileSettings.hpp"
 #include "game/foundation/Vocabulary.hpp"
 
+namespace engine {
+class PreferenceStore;
+class SceneManager;
+}  // namespace engine
+
 namespace game {
 
 class Profile {
@@ -25,6 +30,11 @@ class Profile {
   // tests; the game never calls it).
   static void ForgetInstance();
   static bool HasInstance();
+  // The store the profile is read from and saved to, and the build's scene list its level wraps
+  // by: handed over by the services that own them (the game's, a test's world), taken back before
+  // they go. Without a store the profile is new and saves nowhere.
+  static void UseServices(engine::PreferenceStore* store, const engine::SceneManager* scenes);
+  static void ReleaseServices(const engine::PreferenceStore& store);
 
   static std::string GetPrefsKey();
   // Reads the stored document; a text that is not a profile document gives a new profile (the
@@ -54,11 +64,14 @@ class Profile {
   std::int32_t backpackLevel = 1;
   std::int32_t maxBackpackLevel = 3;
 
+  // The stored document's members, in its order.
+  static void Describe(engine::RecordBuilder<Profile>& record);
+
  private:
   static std::unique_ptr<Profile> _instance;
 };
 
-// Field table for dumps and GetFieldValue; not a component.
+// The stored document as a JSON value, for the scene dump; not a component.
 engine::Json ProfileToJson(const Profile& profile);
 
 }  // namespace game

@@ -13,6 +13,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "StoredProfile.hpp"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -45,10 +47,7 @@ std::string ReadFile(const fs::path& file) {
   return text.str();
 }
 
-std::string StoredProfile(const fs::path& dataDir) {
-  const auto prefs = nlohmann::json::parse(ReadFile(dataDir / "prefs.json"), nullptr, false);
-  return prefs.is_object() && prefs.contains("Brixo_Profile_1") ? prefs["Brixo_Profile_1"].get<std::string>() : "";
-}
+std::string StoredProfile(const fs::path& dataDir) { return testsupport::ReadStoredProfileText(dataDir).value_or(""); }
 
 class RunTest : public ::testing::Test {
  protected:
@@ -206,9 +205,7 @@ TEST_F(RunTest, ShippedScenesPassTheCheckAndABrokenCopyFailsNamingTheProblem) {
 // What --check-scenes passes, the game starts with; what it refuses, the game refuses too.
 TEST_F(RunTest, TheSceneCheckAndTheStartAgreeOnTheBuildList) {
   const fs::path assets = CopyAssets();
-  fs::create_directories(data);
-  const std::string stored = R"({"Brixo_Profile_1": "{\"level\":2,\"dollars\":5}"})";
-  std::ofstream(data / "prefs.json") << stored;
+  const std::string stored = testsupport::WriteStoredProfile(data, {{"level", 2}, {"dollars", 5}});
   for (const char* list : {R"({"scenes": ["Level 1", "Level 2"]})", R"({"scenes": ["Intro", "/etc/passwd"]})",
                            R"({"scenes": ["Intro", "../prefabs/Crate"]})"}) {
     std::ofstream(assets / "scenes" / "build.json", std::ios::trunc) << list;
@@ -226,9 +223,7 @@ TEST_F(RunTest, ABrokenLevelStopsTheRunAndLeavesTheProfileExactlyAsItWas) {
   std::string level = ReadFile(broken / "scenes" / "Level 1.json");
   level.replace(level.find("\"Yard/Ground#MeshRenderer\""), 26, "\"Yard/Nowhere#MeshRenderer\"");
   std::ofstream(broken / "scenes" / "Level 1.json") << level;
-  fs::create_directories(data);
-  const std::string stored = R"({"Brixo_Profile_1": "{\"level\":1,\"dollars\":5}"})";
-  std::ofstream(data / "prefs.json") << stored;
+  const std::string stored = testsupport::WriteStoredProfile(data, {{"level", 1}, {"dollars", 5}});
   const Result run = RunGame("--headless --seconds 3 --data-dir " + Quote(data.string()) + " --assets " + Quote(broken.string()));
   EXPECT_NE(run.exitCode, 0);
   EXPECT_NE(run.output.find("Level 1.json"), std::string::npos) << run.output;
@@ -364,9 +359,7 @@ TEST_F(WalkScript, SameSeedSameScriptSameDump) {
 }
 
 TEST_F(WalkScript, ABadScriptLineStopsTheRunNamingTheLineAndLeavesTheProfile) {
-  fs::create_directories(data);
-  const std::string stored = R"({"Brixo_Profile_1": "{\"level\":1,\"dollars\":5}"})";
-  std::ofstream(data / "prefs.json") << stored;
+  const std::string stored = testsupport::WriteStoredProfile(data, {{"level", 1}, {"dollars", 5}});
   const fs::path script = root / "bad.jsonl";
   std::ofstream(script) << R"({"frame":0,"key":"W","down":true})" "\n" R"({"frame":3,"key":"Q9","down":true})" "\n";
   const Result run = RunGame(Common() + " --input-script " + Quote(script.string()) + " --frames 60");
@@ -376,9 +369,7 @@ TEST_F(WalkScript, ABadScriptLineStopsTheRunNamingTheLineAndLeavesTheProfile) {
 }
 
 TEST_F(WalkScript, AScriptThatIsAFolderStopsTheRunAndLeavesTheProfile) {
-  fs::create_directories(data);
-  const std::string stored = R"({"Brixo_Profile_1": "{\"level\":1,\"dollars\":5}"})";
-  std::ofstream(data / "prefs.json") << stored;
+  const std::string stored = testsupport::WriteStoredProfile(data, {{"level", 1}, {"dollars", 5}});
   const fs::path folder = root / "scripts";
   fs::create_directories(folder);
   const Result run = RunGame(Common() + " --input-script " + Quote(folder.string()) + " --frames 60");

@@ -9,6 +9,7 @@
 
 #include "GameServices.hpp"
 #include "ScreenshotPicture.hpp"
+#include "StoredProfile.hpp"
 #include "VirtualDisplay.hpp"
 #include "WindowHost.hpp"
 #include "engine/render/Camera.hpp"
@@ -48,9 +49,8 @@ class UiWindow : public ::testing::Test {
     game::Profile::ForgetInstance();
     if (!root.empty() && !std::getenv("JY_KEEP_SHOTS")) fs::remove_all(root);
   }
-  void StoreProfile(const std::string& members, const std::string& hints = "on") {
-    std::ofstream(root / "data" / "prefs.json") << R"({"Brixo_Profile_1": "{\"level\":1,)" << members
-                                                << R"(}", "JuiceYard_Hints": ")" << hints << R"("})";
+  void StoreProfile(int dollars, const std::string& hints = "on") {
+    testsupport::WriteStoredProfile(root / "data", {{"level", 1}, {"dollars", dollars}}, {{"JuiceYard_Hints", hints}});
   }
   bool Start(int frames) {
     std::string why;
@@ -100,7 +100,7 @@ class UiWindow : public ::testing::Test {
 };
 
 TEST_F(UiWindow, TheMoneyCounterShowsTheProfilesDollarsBesideACoin) {
-  StoreProfile(R"(\"dollars\":37)");
+  StoreProfile(37);
   if (!Start(20)) GTEST_SKIP() << skipReason;
   EXPECT_EQ(Get("Overlay/HUD/Money/Dollars").GetComponent<engine::Text>()->text, "37");
   const Picture picture = Screenshot();
@@ -120,7 +120,7 @@ TEST_F(UiWindow, ThePressPanelAndTheHudAreDrawnWhereTheDumpSaysAtBothShapes) {
     SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
     options.width = size.x;
     options.height = size.y;
-    StoreProfile(R"(\"dollars\":5)");
+    StoreProfile(5);
     if (!Start(20)) GTEST_SKIP() << skipReason;
     const std::string press = "Props/Stations/Station Orange/Press";
     PlacePlayer(Get(press).transform().position() + engine::Vec3(0.0f, 0.0f, -1.5f));
@@ -172,7 +172,7 @@ TEST_F(UiWindow, ThePressPanelAndTheHudAreDrawnWhereTheDumpSaysAtBothShapes) {
 }
 
 TEST_F(UiWindow, AClickInTheShopSpotBuysTheUpgradeAndTheNextRunStartsWithIt) {
-  StoreProfile(R"(\"dollars\":50)");
+  StoreProfile(50);
   if (!Start(20)) GTEST_SKIP() << skipReason;
   PlacePlayer(Get("Props/Shop Spot").transform().position());
   ASSERT_TRUE(Get("Overlay/Shop/Window").activeInHierarchy()) << "standing in the spot opens the window";
@@ -196,7 +196,7 @@ TEST_F(UiWindow, AClickInTheShopSpotBuysTheUpgradeAndTheNextRunStartsWithIt) {
 
 TEST_F(UiWindow, WhileBottlesAreCarriedTheArrowAtTheEdgePointsToTheTruckOffScreen) {
   // Without hints: with them the arrow shows the way to the guide's target instead.
-  StoreProfile(R"(\"dollars\":0)", "off");
+  StoreProfile(0, "off");
   if (!Start(20)) GTEST_SKIP() << skipReason;
   PlacePlayer({-11.0f, 0.0f, -4.0f});  // far enough that the wide lens leaves the truck out
   auto* slot = Get("Player").GetComponentInChildren<game::BottlePlaceholder>(true);

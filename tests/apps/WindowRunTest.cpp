@@ -11,6 +11,7 @@
 
 #include "LogCapture.hpp"
 #include "ScreenshotPicture.hpp"
+#include "StoredProfile.hpp"
 #include "VirtualDisplay.hpp"
 #include "GameServices.hpp"
 #include "WindowHost.hpp"
@@ -59,8 +60,7 @@ class WindowFixture {
     game::Profile::ForgetInstance();
     root = fs::temp_directory_path() / ("juiceyard-window-" + std::to_string(::getpid()) + "-" + std::to_string(level));
     fs::remove_all(root);
-    fs::create_directories(root / "data");
-    std::ofstream(root / "data" / "prefs.json") << R"({"Brixo_Profile_1": "{\"level\":)" << level << R"(}"})";
+    testsupport::WriteStoredProfile(root / "data", {{"level", level}});
   }
   // Opens the window and the game, and runs frames from the start scene on.
   bool StartGame(int frames) {

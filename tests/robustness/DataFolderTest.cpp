@@ -94,8 +94,7 @@ INSTANTIATE_TEST_SUITE_P(Names, FifoInTheDataFolder, ::testing::Values("prefs.js
 
 TEST(DataFolderRemoved, ThePeriodicSaveMakesItAgainWithTheProfile) {
   DataFolderRun run("removed");
-  const json stored = {{"level", 3}, {"dollars", 1180}};
-  std::ofstream(run.data / "prefs.json") << json{{"Brixo_Profile_1", stored.dump()}}.dump(2) << "\n";
+  testsupport::WriteStoredProfile(run.data, {{"level", 3}, {"dollars", 1180}});
   run.Start();
   ASSERT_FALSE(run.AwaitProfile([](const json& profile) { return profile["gamesPlayed"] == 1; }).is_null())
       << run.Output();

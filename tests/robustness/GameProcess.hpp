@@ -22,6 +22,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "StoredProfile.hpp"
+
 namespace robustness {
 
 namespace fs = std::filesystem;
@@ -125,15 +127,13 @@ inline std::optional<nlohmann::json> StoredProfile(const std::string& bytes, std
   if (prefs.is_discarded() || !prefs.is_object()) return fail("prefs.json is not a JSON object");
   // The store writes its document in one layout; bytes cut short or mixed from two saves differ.
   if (prefs.dump(2) + "\n" != bytes) return fail("prefs.json is not laid out as the store writes it");
-  const auto entry = prefs.find("Brixo_Profile_1");
-  if (entry == prefs.end() || !entry->is_string()) return fail("prefs.json holds no profile");
-  auto profile = nlohmann::json::parse(entry->get<std::string>(), nullptr, false);
-  if (profile.is_discarded() || !profile.is_object()) return fail("the stored profile is not a JSON object");
+  const std::optional<nlohmann::ordered_json> profile = testsupport::ProfileIn(bytes, why);
+  if (!profile) return std::nullopt;
   for (const char* field : {"level", "dollars", "gamesPlayed", "activeSkin", "settings", "skins", "backpackLevel",
                             "maxBackpackLevel"}) {
-    if (!profile.contains(field)) return fail(std::string("the stored profile has no \"") + field + "\"");
+    if (!profile->contains(field)) return fail(std::string("the stored profile has no \"") + field + "\"");
   }
-  return profile;
+  return nlohmann::json(*profile);
 }
 
 // Names in the folder that start with prefix (files set aside, temporary files).

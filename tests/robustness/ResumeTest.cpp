@@ -19,7 +19,6 @@ namespace {
 using namespace robustness;
 using nlohmann::json;
 
-constexpr const char* kProfileKey = "Brixo_Profile_1";
 constexpr const char* kProgressKey = "JuiceYard_LevelProgress";
 // Level 3 orders 7 apples and 7 oranges; every bottle on the truck throws a 2-dollar bill.
 constexpr int kLevelBottles = 14;
@@ -30,6 +29,9 @@ json ReadJson(const fs::path& file) { return json::parse(ReadBytes(file).value_o
 json Stored(const json& prefs, const char* key) {
   return prefs.contains(key) ? json::parse(prefs[key].get<std::string>(), nullptr, false) : json();
 }
+
+// The profile stored in the data folder, or null while there is none.
+json ProfileIn(const fs::path& data) { return testsupport::ReadStoredProfile(data).value_or(nlohmann::ordered_json()); }
 
 // The amounts the level's order lines hold in a scene dump.
 std::vector<int> BoardInDump(const fs::path& dump) {
@@ -45,13 +47,11 @@ std::vector<int> BoardInDump(const fs::path& dump) {
 class ResumeTest : public ::testing::TestWithParam<int> {
  protected:
   void SetUp() override {
-    fs::create_directories(data);
-    const json profile = {{"level", 3},         {"dollars", 0},
-                          {"gamesPlayed", 0},   {"activeSkin", 0},
-                          {"settings", {{"isMusicEnabled", true}, {"useVibrations", true}, {"displayAds", true}}},
-                          {"skins", {0}},       {"backpackLevel", 1},
-                          {"maxBackpackLevel", 3}};
-    std::ofstream(prefs) << json{{kProfileKey, profile.dump()}}.dump(2) << "\n";
+    testsupport::WriteStoredProfile(data, {{"level", 3},         {"dollars", 0},
+                                           {"gamesPlayed", 0},   {"activeSkin", 0},
+                                           {"settings", {{"isMusicEnabled", true}, {"useVibrations", true}, {"displayAds", true}}},
+                                           {"skins", {0}},       {"backpackLevel", 1},
+                                           {"maxBackpackLevel", 3}});
   }
 
   // Starts the game headless on this data folder; both its streams go to the log.
@@ -84,13 +84,13 @@ TEST_P(ResumeTest, DeliveriesSurviveAQuitAndASignalAndArePaidOnce) {
     delivered += record["paid"][i].get<int>();
   }
   ASSERT_GT(delivered, 0);
-  const int dollars = Stored(ReadJson(prefs), kProfileKey)["dollars"].get<int>();
+  const int dollars = ProfileIn(data)["dollars"].get<int>();
 
   // A run that stands idle, ended by the signal once it has saved.
   {
     const std::unique_ptr<GameProcess> idle = Start({"--seconds", "100000"});
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (Stored(ReadJson(prefs), kProfileKey).value("gamesPlayed", 0) < 2 &&
+    while (ProfileIn(data).value("gamesPlayed", 0) < 2 &&
            std::chrono::steady_clock::now() < deadline) {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -111,7 +111,7 @@ TEST_P(ResumeTest, DeliveriesSurviveAQuitAndASignalAndArePaidOnce) {
   ASSERT_NE(Output().find("Level 3 complete in"), std::string::npos) << Output();
   const json after = ReadJson(prefs);
   EXPECT_FALSE(after.contains(kProgressKey)) << "the completed level leaves no record";
-  const json profile = Stored(after, kProfileKey);
+  const json profile = ProfileIn(data);
   EXPECT_EQ(profile["level"].get<int>(), 4);
   EXPECT_LT(profile["dollars"].get<int>() - dollars, kLevelBottles * kDollarsPerBottle)
       << "the level was paid in full a second time\n" << Output();

@@ -16,6 +16,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "StoredProfile.hpp"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -87,13 +89,12 @@ TEST_F(AutoplayRun, TheBotPlaysLevelsOneToThreeTheSameWayEveryTime) {
   }
 
   // The stored profile names the next level, and holds 2 dollars for every bottle thrown.
-  const auto prefs = nlohmann::json::parse(ReadFile(root / "first" / "prefs.json"), nullptr, false);
-  ASSERT_TRUE(prefs.is_object() && prefs.contains("Brixo_Profile_1")) << first.output;
-  const auto profile = nlohmann::json::parse(prefs["Brixo_Profile_1"].get<std::string>());
-  EXPECT_EQ(profile["level"], 4);
+  const auto profile = testsupport::ReadStoredProfile(root / "first");
+  ASSERT_TRUE(profile) << first.output;
+  EXPECT_EQ((*profile)["level"], 4);
   int thrown = 0;
   for (int bottles : first.bottlesThrown) thrown += bottles;
-  EXPECT_EQ(profile["dollars"].get<int>(), 2 * thrown - first.upgradesPaid) << first.output;
+  EXPECT_EQ((*profile)["dollars"].get<int>(), 2 * thrown - first.upgradesPaid) << first.output;
 
   // The last level's scene at exit: complete, its truck on the way out.
   const auto dump = nlohmann::json::parse(ReadFile(root / "first.json"), nullptr, false);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "GameTestWorld.hpp"
+#include "TempFolder.hpp"
 #include "game/foundation/Profile.hpp"
 
 namespace {
@@ -132,6 +133,51 @@ TEST(Profile, ANulCharacterInTheProfileIsNamedNotSkipped) {
   std::string why;
   EXPECT_FALSE(game::Profile::FromJson(stored, &why).has_value());
   EXPECT_NE(why.find("NUL character at offset 11"), std::string::npos) << why;
+}
+
+// The reason names the member, and the value where its range is the trouble; a member the
+// profile does not know, at any depth, is no trouble.
+TEST(Profile, ADamagedMemberIsNamedWithWhatIsWrongWithIt) {
+  struct Case {
+    const char* stored;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {R"({"level":"two"})", R"("level": expected a whole number, got a text)"},
+      {R"({"activeSkin":"Default"})", R"("activeSkin": expected a whole number, got a text)"},
+      {R"({"dollars":99999999999})", R"("dollars": 99999999999 is out of range)"},
+      {R"({"settings":{"displayAds":1}})", R"("settings": "displayAds": expected true or false, got a whole number)"},
+      {R"({"settings":[true]})", R"("settings": expected an object, got a list)"},
+      {R"({"skins":[0,4294967296]})", R"("skins": [1]: 4294967296 is out of range)"},
+  };
+  for (const Case& c : cases) {
+    std::string why;
+    EXPECT_FALSE(game::Profile::FromJson(c.stored, &why).has_value()) << c.stored;
+    EXPECT_NE(why.find(c.reason), std::string::npos) << c.stored << ": " << why;
+  }
+  const auto later = game::Profile::FromJson(R"({"settings":{"isMusicEnabled":false,"later":1},"later":{"x":1}})");
+  ASSERT_TRUE(later.has_value());
+  EXPECT_FALSE(later->settings.isMusicEnabled);
+}
+
+// The newest owner's store is the one the profile saves into; an older owner going does not take
+// it away, and once its own owner has taken it back the profile saves nowhere.
+TEST(Profile, SavesIntoTheStoreItWasGivenUntilItsOwnerTakesItBack) {
+  testsupport::TempFolder folder("profile-services");
+  engine::PreferenceStore older(folder.path / "older");
+  engine::PreferenceStore newer(folder.path / "newer");
+  game::Profile::ForgetInstance();
+  game::Profile::UseServices(&older, nullptr);
+  game::Profile::UseServices(&newer, nullptr);
+  game::Profile::ReleaseServices(older);
+  game::Profile::instance().Save();
+  EXPECT_TRUE(newer.HasKey("Brixo_Profile_1"));
+  EXPECT_FALSE(older.HasKey("Brixo_Profile_1"));
+  game::Profile::ReleaseServices(newer);
+  newer.DeleteKey("Brixo_Profile_1");
+  game::Profile::instance().Save();
+  EXPECT_FALSE(newer.HasKey("Brixo_Profile_1"));
+  game::Profile::ForgetInstance();
 }
 
 TEST(Profile, UnreadablePreferencesFileStartsANewProfile) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "GameTestWorld.hpp"
+#include "StoredProfile.hpp"
 #include "game/foundation/Core.hpp"
 #include "game/foundation/GameManager.hpp"
 #include "game/foundation/Level.hpp"
@@ -59,8 +60,7 @@ TEST_F(StartupCycle, FirstRunLoadsLevelOneCountsTheStartAndSavesAfterASecond) {
   EXPECT_FALSE(std::filesystem::exists(t.dataFolder / "prefs.json")) << "nothing is written in the first second";
   t.Seconds(1.0);
   t.preferences->Flush();
-  engine::PreferenceStore reread(t.dataFolder);
-  EXPECT_EQ(reread.GetString("Brixo_Profile_1").value_or(""),
+  EXPECT_EQ(testsupport::ReadStoredProfileText(t.dataFolder).value_or(""),
             R"({"level":1,"dollars":0,"gamesPlayed":1,"activeSkin":0,"settings":{"isMusicEnabled":true,"useVibrations":true,"displayAds":true},"skins":[0],"backpackLevel":1,"maxBackpackLevel":3})");
 }
 
@@ -145,11 +145,7 @@ TEST_F(StartupCycle, TheCountOfStartsStaysAtItsLimit) {
 TEST_F(StartupCycle, ABrokenLevelIsNotLoadedAndNoLevelStarts) {
   WriteGame(R"([{"type": "Apple", "amount": 1}])");
   t.WriteAsset("scenes/Level 1.json", R"({"objects": [{"name": "Game", "components": [{"type": "Levle"}]}]})");
-  {
-    engine::PreferenceStore seed(t.dataFolder);
-    seed.SetString("Brixo_Profile_1", R"({"level":1,"dollars":7})");
-    seed.Save();
-  }
+  testsupport::WriteStoredProfile(t.dataFolder, {{"level", 1}, {"dollars", 7}});
   std::string failure;
   t.scenes().SetErrorHandler([&](const std::string& error) { failure = error; });
   Start();

@@ -19,6 +19,7 @@ GameTestWorld::GameTestWorld(const std::string& label) : folder("juiceyard-" + l
 
 GameTestWorld::~GameTestWorld() {
   if (world) world->DestroySceneObjects();
+  if (preferences) game::Profile::ReleaseServices(*preferences);
   sceneManager_.reset();
   world.reset();
   statistics.reset();
@@ -50,6 +51,7 @@ void GameTestWorld::MakeServices() {
   world->Provide(applicationDataFolder);
   sceneManager_ = std::make_unique<engine::SceneManager>(*world, assetsFolder);
   sceneManager_->SetFinishLoadsNextFrame(true);
+  game::Profile::UseServices(preferences.get(), sceneManager_.get());
 }
 
 engine::SceneManager& GameTestWorld::scenes() {
@@ -66,6 +68,7 @@ void GameTestWorld::Seconds(double seconds) { Frames(static_cast<int>(seconds * 
 
 void GameTestWorld::Restart() {
   world->DestroySceneObjects();
+  if (preferences) game::Profile::ReleaseServices(*preferences);
   sceneManager_.reset();
   world.reset();
   if (preferences) preferences->Flush();
