@@ -232,13 +232,13 @@ TEST_F(SceneErrors, DeeplyNestedTextIsAnErrorNotACrash) {
 TEST_F(SceneErrors, ObjectsNestedThroughPrefabsStopAtTheirBound) {
   constexpr int kPrefabs = 12, kLevels = 10;
   for (int p = 0; p < kPrefabs; ++p) {
-    std::string text, closing;
-    for (int level = 0; level < kLevels; ++level) {
-      text += R"({"name": "L)" + std::to_string(level) + R"(", "children": [)";
-      closing += "]}";
+    // From the inside out: the next prefab (or the end) under L9, ..., under L0.
+    engine::Json object =
+        p + 1 < kPrefabs ? engine::Json{{"prefab", "P" + std::to_string(p + 1)}} : engine::Json{{"name", "End"}};
+    for (int level = kLevels - 1; level >= 0; --level) {
+      object = {{"name", "L" + std::to_string(level)}, {"children", engine::Json::array({object})}};
     }
-    text += p + 1 < kPrefabs ? R"({"prefab": "P)" + std::to_string(p + 1) + R"("})" : R"({"name": "End"})";
-    WritePrefab("P" + std::to_string(p), text + closing);
+    WritePrefab("P" + std::to_string(p), object.dump());
   }
   WriteScene("Bad", R"({"objects": [{"prefab": "P0"}]})");
   std::string error;

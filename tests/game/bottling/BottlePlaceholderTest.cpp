@@ -18,14 +18,14 @@ using game::EFruitType;
 class Placeholder : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(t.LoadScene("Test", R"({"objects": [
+    ASSERT_TRUE(t.LoadScene("Test", engine::Json::parse(R"({"objects": [
       {"name": "Game", "components": [{"type": "GameManager", "colorOrange": [1, 0.5, 0, 1],
                                        "colorPomegrade": [0.8, 0, 0.2, 1], "colorApple": [0.5, 0.9, 0.2, 1]}]},
       {"name": "Target", "position": [3, 0, 0]},
       {"name": "Bottle", "scale": [0.5, 0.5, 0.5], "components": [
         {"type": "BottlePlaceholder", "liquidRenderer": "Bottle/Liquid", "rigidbody": "Bottle"},
         {"type": "SphereCollider", "radius": 0.1}, {"type": "Rigidbody", "isKinematic": true}],
-       "children": [{"name": "Liquid", "components": [{"type": "MeshRenderer", "mesh": "Cylinder"}]}]}]})"));
+       "children": [{"name": "Liquid", "components": [{"type": "MeshRenderer", "mesh": "Cylinder"}]}]}]})")));
     bottle = t.Get("Bottle").GetComponent<BottlePlaceholder>();
     ASSERT_NE(bottle, nullptr);
     t.Frames(1, 0.0f);

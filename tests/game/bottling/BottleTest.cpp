@@ -195,10 +195,10 @@ namespace {
 TEST(StationPrefab, BottlesOfTheShippedPressLandInItsPickupBoxInSlotOrder) {
   testing_support::PlayerTestWorld t("station-prefab");
   t.CopyGameAssets({"prefabs", "materials.json", "audio"});
-  ASSERT_TRUE(t.LoadScene("Test", R"({"objects": [
+  ASSERT_TRUE(t.LoadScene("Test", engine::Json::parse(R"({"objects": [
     {"name": "Game", "components": [{"type": "Level", "bottleCosts": [{"type": "Orange", "amount": 5}]}]},
     {"prefab": "StationOrange", "name": "Station", "position": [-1.2, 0, 6.4],
-     "overrides": {"Press": {"Press": {"currentAmount": 10, "bottleFillUpSpeed": 0.05}}}}]})"));
+     "overrides": {"Press": {"Press": {"currentAmount": 10, "bottleFillUpSpeed": 0.05}}}}]})")));
   t.Frames(1, 0.0f);
   auto* box = t.Get("Station/Pickup Box").GetComponent<game::PickupBox>();
   ASSERT_NE(box, nullptr);

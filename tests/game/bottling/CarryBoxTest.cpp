@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "PlayerTestWorld.hpp"
+#include "SceneJson.hpp"
 #include "game/bottling/BottlePlaceholder.hpp"
 #include "game/bottling/CarryBox.hpp"
 #include "game/foundation/Level.hpp"
@@ -11,18 +12,21 @@ namespace {
 using game::BottlePlaceholder;
 using game::EFruitType;
 
-std::string CarryScene(int slots) {
-  std::string children;
-  for (int i = 1; i <= slots; ++i) {
-    children += std::string(i > 1 ? ", " : "") + R"({"name": "Slot )" + std::to_string(i) +
-                R"(", "components": [{"type": "BottlePlaceholder"}]})";
-  }
-  return R"({"objects": [
+engine::Json CarryScene(int slots) {
+  engine::Json scene = engine::Json::parse(R"({"objects": [
     {"name": "Game", "components": [{"type": "Level", "bottleCosts": [{"type": "Apple", "amount": 3}]}]},
     {"name": "Stray", "components": [{"type": "BottlePlaceholder"}]},
     {"name": "Carry", "components": [{"type": "CarryBox", "box": "Carry/Box", "content": "Carry/Content#Transform"}],
-     "children": [{"name": "Box"}, {"name": "Content", "children": [)" +
-         children + R"(, {"name": "Spare", "active": false, "components": [{"type": "BottlePlaceholder"}]}]}]}]})";
+     "children": [{"name": "Box"}, {"name": "Content", "children": [
+       {"name": "Spare", "active": false, "components": [{"type": "BottlePlaceholder"}]}]}]}]})");
+  // The slots go before the spare.
+  engine::Json& content = testing_support::ObjectAt(scene, "Carry/Content")["children"];
+  for (int i = slots; i >= 1; --i) {
+    const engine::Json slot = {{"name", "Slot " + std::to_string(i)},
+                               {"components", engine::Json::array({{{"type", "BottlePlaceholder"}}})}};
+    content.insert(content.begin(), slot);
+  }
+  return scene;
 }
 
 class Carry : public ::testing::Test {
@@ -110,10 +114,10 @@ TEST_F(Carry, PlaceholdersThatAreNotSlotsChangeNothing) {
 }
 
 TEST_F(Carry, ABoxWithoutSlotsIsFullAndEmptyWithNoBottles) {
-  ASSERT_TRUE(t.LoadScene("Test", R"({"objects": [
+  ASSERT_TRUE(t.LoadScene("Test", engine::Json::parse(R"({"objects": [
     {"name": "Game", "components": [{"type": "Level", "bottleCosts": [{"type": "Apple", "amount": 3}]}]},
     {"name": "Carry", "components": [{"type": "CarryBox", "box": "Carry/Box", "content": "Carry/Content#Transform"}],
-     "children": [{"name": "Box"}, {"name": "Content"}]}]})"));
+     "children": [{"name": "Box"}, {"name": "Content"}]}]})")));
   auto* empty = t.Get("Carry").GetComponent<game::CarryBox>();
   t.Frames(1);
   EXPECT_TRUE(empty->placeholders.empty());

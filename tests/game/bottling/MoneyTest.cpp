@@ -24,15 +24,16 @@ namespace {
 using engine::Vec3;
 
 // A bill lying where the scene put it, never thrown.
-std::string BillAt(const Vec3& position) {
-  return R"({"name": "Bill", "position": [)" + std::to_string(position.x) + ", " + std::to_string(position.y) + ", " +
-         std::to_string(position.z) + R"(], "components": [{"type": "Money", "rigidbody": "Bill"},
-           {"type": "Rigidbody", "isKinematic": true}]})";
+testing_support::SceneObjects BillAt(const Vec3& position) {
+  engine::Json bill = engine::Json::parse(R"({"name": "Bill", "position": [0, 0, 0], "components": [
+    {"type": "Money", "rigidbody": "Bill"}, {"type": "Rigidbody", "isKinematic": true}]})");
+  bill["position"] = {position.x, position.y, position.z};
+  return {bill};
 }
 
 class MoneyTest : public ::testing::Test {
  protected:
-  void Load(const std::string& extra = "") {
+  void Load(const testing_support::SceneObjects& extra = {}) {
     game::BuildManager::targetPlatform = game::EPlatformType::MacOS;
     t.CopyGameAssets({"audio"});
     testing_support::PlayLoop loop;

@@ -141,7 +141,7 @@ TEST_P(PressStation, EveryFruitUnloadedIntoAShippedPressBecomesOneFinishedBottle
   for (int fruits : {1, 3, 10}) {
     PlayerTestWorld t("press-station");
     t.CopyGameAssets({"prefabs", "materials.json", "animations", "audio", "sprites"});
-    ASSERT_TRUE(t.LoadScene("Test", ReadLevel(level)));
+    ASSERT_TRUE(t.LoadScene("Test", engine::Json::parse(ReadLevel(level))));
     t.Frames(1, 0.0f);
     game::Player::singleton->backpack->Upgrade();
     game::Player::singleton->backpack->Upgrade();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "PlayerTestWorld.hpp"
+#include "SceneJson.hpp"
 #include "game/bottling/BottlePlaceholder.hpp"
 #include "game/bottling/DropOffBox.hpp"
 #include "game/bottling/Pickup.hpp"
@@ -18,19 +19,21 @@ using game::EFruitType;
 
 // Crates 1 and 2 of two slots each, and an inactive crate 3; the scene leaves every slot taken
 // and shown, which the start must undo.
-std::string Crate(int n, bool active) {
+engine::Json Crate(int n, bool active) {
   const std::string path = "Truck/Skeleton/Crates/Crate " + std::to_string(n);
-  std::string slots;
+  engine::Json slots = engine::Json::array();
   for (int s = 1; s <= 2; ++s) {
-    slots += std::string(s > 1 ? ", " : "") + R"({"name": "Slot )" + std::to_string(s) +
-             R"(", "components": [{"type": "BottlePlaceholder", "fields": {"type": "Apple"}}]})";
+    const engine::Json placeholder = {{"type", "BottlePlaceholder"}, {"fields", {{"type", "Apple"}}}};
+    slots.push_back({{"name", "Slot " + std::to_string(s)}, {"components", engine::Json::array({placeholder})}});
   }
-  return R"({"name": "Crate )" + std::to_string(n) + R"(", "active": )" + (active ? "true" : "false") +
-         R"(, "components": [{"type": "DropOffBox", "content": ")" + path + R"(/Slots#Transform"}],
-     "children": [{"name": "Slots", "children": [)" + slots + "]}]}";
+  return {{"name", "Crate " + std::to_string(n)},
+          {"active", active},
+          {"components", engine::Json::array({{{"type", "DropOffBox"}, {"content", path + "/Slots#Transform"}}})},
+          {"children", engine::Json::array({{{"name", "Slots"}, {"children", slots}}})}};
 }
 
-const std::string kTruckScene = R"({"objects": [
+engine::Json TruckScene() {
+  engine::Json scene = engine::Json::parse(R"({"objects": [
   {"name": "Game", "components": [{"type": "Level", "bottleCosts": [{"type": "Orange", "amount": 5}],
                                    "pickup": "Truck", "truckTargetLocation": "Target#Transform"}]},
   {"name": "Target", "position": [0, 0, 10]},
@@ -40,12 +43,16 @@ const std::string kTruckScene = R"({"objects": [
      "boxes": "Truck/Skeleton/Crates#Transform"}],
    "children": [{"name": "Skeleton", "children": [
      {"name": "Smoke", "active": false}, {"name": "Wheel 1"}, {"name": "Wheel 2"}, {"name": "Board"},
-     {"name": "Crates", "children": [)" + Crate(1, true) + ", " + Crate(2, true) + ", " + Crate(3, false) + R"(]}]}]}]})";
+     {"name": "Crates", "children": []}]}]}]})");
+  engine::Json& crates = testing_support::ObjectAt(scene, "Truck/Skeleton/Crates")["children"];
+  crates = {Crate(1, true), Crate(2, true), Crate(3, false)};
+  return scene;
+}
 
 class TruckTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(t.LoadScene("Test", kTruckScene));
+    ASSERT_TRUE(t.LoadScene("Test", TruckScene()));
     truck = t.Get("Truck").GetComponent<game::Pickup>();
     ASSERT_NE(truck, nullptr);
     t.Frames(1, 0.0f);  // onBegin
@@ -135,9 +142,9 @@ TEST_F(TruckTest, OnceTheLevelIsCompleteItDrivesToTheTargetAtOneUnitPerSecondWit
 TEST(TruckPrefab, TheShippedTruckStartsWithEveryCrateHiddenAndItsSlotsFree) {
   testing_support::PlayerTestWorld t("truck-prefab");
   t.CopyGameAssets({"prefabs", "materials.json"});
-  ASSERT_TRUE(t.LoadScene("Test", R"({"objects": [
+  ASSERT_TRUE(t.LoadScene("Test", engine::Json::parse(R"({"objects": [
     {"name": "Game", "components": [{"type": "Level", "bottleCosts": [{"type": "Orange", "amount": 5}], "pickup": "Truck"}]},
-    {"prefab": "Truck", "name": "Truck"}]})"));
+    {"prefab": "Truck", "name": "Truck"}]})")));
   t.Frames(1, 0.0f);
   auto* truck = t.Get("Truck").GetComponent<game::Pickup>();
   const auto& crates = t.Get("Truck/Skeleton/Crates").children();

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "GameTestWorld.hpp"
+#include "SceneJson.hpp"
 #include "game/foundation/Level.hpp"
 #include "game/foundation/LevelProgress.hpp"
 
@@ -17,8 +18,11 @@ using testing_support::GameTestWorld;
 
 constexpr const char* kKey = game::LevelProgress::PrefsKey;
 
-std::string LevelScene(const std::string& orders) {
-  return R"({"objects": [{"name": "Game", "components": [{"type": "Level", "bottleCosts": )" + orders + "}]}]}";
+engine::Json LevelScene(const engine::Json& orders) {
+  engine::Json scene = engine::Json::parse(R"({"objects": [
+    {"name": "Game", "components": [{"type": "Level", "bottleCosts": []}]}]})");
+  testing_support::ComponentOf(testing_support::ObjectAt(scene, "Game"), "Level")["bottleCosts"] = orders;
+  return scene;
 }
 
 constexpr const char* kLevel3Orders = R"([{"type": "Apple", "amount": 7}, {"type": "Orange", "amount": 7}])";
@@ -27,7 +31,8 @@ class LevelProgressRun : public ::testing::Test {
  protected:
   void SetUp() override {
     t.WriteBuildList({"Intro", "Level 1", "Level 2", "Level 3"});
-    for (int i = 1; i <= 3; ++i) t.WriteAsset("scenes/Level " + std::to_string(i) + ".json", LevelScene(kLevel3Orders));
+    const engine::Json level = LevelScene(engine::Json::parse(kLevel3Orders));
+    for (int i = 1; i <= 3; ++i) t.WriteScene("Level " + std::to_string(i), level);
   }
   // Starts a level as a run does: the profile names it, its scene loads.
   game::Level& Play(int number) {

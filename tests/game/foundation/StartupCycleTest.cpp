@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "GameTestWorld.hpp"
+#include "SceneJson.hpp"
 #include "StoredProfile.hpp"
 #include "game/foundation/Core.hpp"
 #include "game/foundation/GameManager.hpp"
@@ -17,12 +18,14 @@ constexpr const char* kIntro = R"({"objects": [
   {"name": "Loader", "components": [{"type": "SceneLoader"}]}
 ]})";
 
-std::string LevelScene(const std::string& orders) {
-  return R"({"objects": [
-    {"name": "Game", "components": [{"type": "GameManager"}, {"type": "Level", "bottleCosts": )" + orders + R"(}]},
+engine::Json LevelScene(const engine::Json& orders) {
+  engine::Json scene = engine::Json::parse(R"({"objects": [
+    {"name": "Game", "components": [{"type": "GameManager"}, {"type": "Level", "bottleCosts": []}]},
     {"name": "Victory", "components": [{"type": "UIVictoryWindow", "panel": "Victory/Panel"}],
      "children": [{"name": "Panel", "active": false}]}
-  ]})";
+  ]})");
+  testing_support::ComponentOf(testing_support::ObjectAt(scene, "Game"), "Level")["bottleCosts"] = orders;
+  return scene;
 }
 
 class StartupCycle : public ::testing::Test {
@@ -31,7 +34,8 @@ class StartupCycle : public ::testing::Test {
   void WriteGame(const std::string& orders = "[]") {
     t.WriteBuildList({"Intro", "Level 1", "Level 2", "Level 3"});
     t.WriteAsset("scenes/Intro.json", kIntro);
-    for (int i = 1; i <= 3; ++i) t.WriteAsset("scenes/Level " + std::to_string(i) + ".json", LevelScene(orders));
+    const engine::Json level = LevelScene(engine::Json::parse(orders));
+    for (int i = 1; i <= 3; ++i) t.WriteScene("Level " + std::to_string(i), level);
   }
   void Start() { ASSERT_TRUE(t.scenes().Load("Intro")); }
   int CoreCount() {

@@ -27,30 +27,37 @@ using game::EFruitType;
 
 // A bush at x = 6 (out of the backpack's reach) with `count` oranges hanging 1.5 up, and an aggro
 // area around it. Its leaves effect would play from the start by itself.
-std::string BushWith(int count, float x = 6) {
-  std::string fruits;
-  for (int n = 1; n <= count; ++n) {
-    const std::string path = "Bush/Fruits/Fruit " + std::to_string(n);
-    fruits += std::string(n > 1 ? ", " : "") + R"({"name": "Fruit )" + std::to_string(n) + R"(", "position": [)" +
-              std::to_string(0.3 * n - 0.9) + R"(, 1.5, 0], "components": [
-      {"type": "Fruit", "rigidbody": ")" + path + R"(", "collider": ")" + path + R"(", "renderer": ")" + path +
-              R"(/Model", "fields": {"type": "Orange"}},
-      {"type": "SphereCollider", "radius": 0.1}, {"type": "Rigidbody", "isKinematic": true, "mass": 0.2, "drag": 0.5}],
-      "children": [{"name": "Model"}]})";
-  }
-  return R"({"name": "Bush", "position": [)" + std::to_string(x) + R"(, 0, 0], "components": [
+testing_support::SceneObjects BushWith(int count, double x = 6) {
+  testing_support::SceneObjects objects = testing_support::ParseObjects(R"([
+    {"name": "Bush", "position": [0, 0, 0], "components": [
       {"type": "ParticleSystem"},
       {"type": "Bush", "animator": "Bush#Animator", "fruits": "Bush/Fruits#Transform", "leaves": "Bush#ParticleSystem"},
       {"type": "Animator"}],
-    "children": [{"name": "Fruits", "children": [)" +
-         fruits + R"(]}]},
-    {"name": "Aggro", "position": [)" + std::to_string(x) + R"(, 0.5, 0], "components": [
-      {"type": "BoxCollider", "size": [3, 2, 3], "isTrigger": true}, {"type": "BushAggroArea", "bush": "Bush"}]})";
+     "children": [{"name": "Fruits", "children": []}]},
+    {"name": "Aggro", "position": [0, 0.5, 0], "components": [
+      {"type": "BoxCollider", "size": [3, 2, 3], "isTrigger": true}, {"type": "BushAggroArea", "bush": "Bush"}]}])");
+  objects[0]["position"][0] = x;
+  objects[1]["position"][0] = x;
+  for (int n = 1; n <= count; ++n) {
+    const std::string path = "Bush/Fruits/Fruit " + std::to_string(n);
+    engine::Json fruit = engine::Json::parse(R"({"name": "", "position": [0, 1.5, 0], "components": [
+      {"type": "Fruit", "rigidbody": "", "collider": "", "renderer": "", "fields": {"type": "Orange"}},
+      {"type": "SphereCollider", "radius": 0.1}, {"type": "Rigidbody", "isKinematic": true, "mass": 0.2, "drag": 0.5}],
+      "children": [{"name": "Model"}]})");
+    fruit["name"] = "Fruit " + std::to_string(n);
+    fruit["position"][0] = (3 * n - 9) / 10.0;
+    engine::Json& component = fruit["components"][0];
+    component["rigidbody"] = path;
+    component["collider"] = path;
+    component["renderer"] = path + "/Model";
+    objects[0]["children"][0]["children"].push_back(fruit);
+  }
+  return objects;
 }
 
 class Orchard : public ::testing::Test {
  protected:
-  void Load(const std::string& extra, int backpackSlots = 6) {
+  void Load(const testing_support::SceneObjects& extra, int backpackSlots = 6) {
     game::BuildManager::targetPlatform = game::EPlatformType::MacOS;
     t.CopyGameAssets({"audio"});
     testing_support::PlayLoop loop;
@@ -146,23 +153,24 @@ TEST_F(Orchard, TwoStrikesShakeUntil0Point7SecondsAfterEachAndTheFirstEndStopsBo
 }
 
 // A second bush at x = 8 with `count` oranges and its own area, overlapping the first's at x = 7.
-std::string NeighbourWith(int count) {
-  std::string fruits;
-  for (int n = 1; n <= count; ++n) {
-    fruits += std::string(n > 1 ? ", " : "") + R"({"name": "Fruit )" + std::to_string(n) + R"(", "position": [0, 1.5, 0]})";
-  }
-  return R"({"name": "Neighbour", "position": [8, 0, 0], "components": [
+testing_support::SceneObjects NeighbourWith(int count) {
+  testing_support::SceneObjects objects = testing_support::ParseObjects(R"([
+    {"name": "Neighbour", "position": [8, 0, 0], "components": [
       {"type": "Bush", "animator": "Neighbour#Animator", "fruits": "Neighbour/Fruits#Transform"}, {"type": "Animator"}],
-    "children": [{"name": "Fruits", "children": [)" +
-         fruits + R"(]}]},
+     "children": [{"name": "Fruits", "children": []}]},
     {"name": "Neighbour Aggro", "position": [8, 0.5, 0], "components": [
-      {"type": "BoxCollider", "size": [3, 2, 3], "isTrigger": true}, {"type": "BushAggroArea", "bush": "Neighbour"}]})";
+      {"type": "BoxCollider", "size": [3, 2, 3], "isTrigger": true}, {"type": "BushAggroArea", "bush": "Neighbour"}]}])");
+  for (int n = 1; n <= count; ++n) {
+    const engine::Json fruit = {{"name", "Fruit " + std::to_string(n)}, {"position", {0, 1.5, 0}}};
+    objects[0]["children"][0]["children"].push_back(fruit);
+  }
+  return objects;
 }
 
 TEST_F(Orchard, EnteringAnAreaTargetsItsBushAndLeavingOneLeavesTheBushOfAnAreaStillStoodIn) {
-  Load(BushWith(2) + ",\n" + NeighbourWith(2) + R"(,
+  Load(testing_support::Concat({BushWith(2), NeighbourWith(2), testing_support::ParseObjects(R"([
     {"name": "Ball", "position": [0, 0.5, -6], "components": [{"type": "SphereCollider", "radius": 0.2},
-                                                               {"type": "Rigidbody", "isKinematic": true}]})");
+                                                               {"type": "Rigidbody", "isKinematic": true}]}])")}));
   game::PlayerController& controller = *player->controller;
   game::Bush* neighbour = t.Get("Neighbour").GetComponent<game::Bush>();
   auto moveTo = [&](float x) {
@@ -190,7 +198,7 @@ TEST_F(Orchard, EnteringAnAreaTargetsItsBushAndLeavingOneLeavesTheBushOfAnAreaSt
 }
 
 TEST_F(Orchard, StandingInTwoAreasTheAvatarStrikesTheBushWithFruitWhicheverItEnteredLast) {
-  Load(BushWith(2) + ",\n" + NeighbourWith(0));
+  Load(testing_support::Concat({BushWith(2), NeighbourWith(0)}));
   game::PlayerController& controller = *player->controller;
   player->transform().SetPosition({6, 0, 0});
   t.Step();
@@ -212,7 +220,7 @@ TEST_F(Orchard, LooseFruitWithinReachFliesAtTwoUnitsASecondOrTenWhileTheAvatarSt
     game::BuildManager::targetPlatform = game::EPlatformType::MacOS;
     world.CopyGameAssets({"audio"});
     testing_support::PlayLoop loop;
-    loop.extraObjects = BushWith(1, 0.9f);  // the fruit hangs 1.5 above the avatar's feet, 1.4 from the backpack
+    loop.extraObjects = BushWith(1, 0.9);  // the fruit hangs 1.5 above the avatar's feet, 1.4 from the backpack
     ASSERT_TRUE(world.LoadScene("Test", testing_support::PlayLoopScene(loop)));
     world.Frames(1, 0.0f);
     game::Player::singleton->controller->movementSpeed = 0.0f;  // steering in place
@@ -228,7 +236,7 @@ TEST_F(Orchard, LooseFruitWithinReachFliesAtTwoUnitsASecondOrTenWhileTheAvatarSt
 }
 
 TEST_F(Orchard, ACollectedFruitIsStoredListedOnceAndHangsAgainLastTwentySecondsLater) {
-  Load(BushWith(3, 0.9f));
+  Load(BushWith(3, 0.9));
   game::Fruit& fruit = FruitAt("Bush/Fruits/Fruit 1");
   const Vec3 hungAt = fruit.transform().position();
   const int hapticsBefore = t.game.haptics.LightImpactCount();
@@ -257,7 +265,7 @@ TEST_F(Orchard, ACollectedFruitIsStoredListedOnceAndHangsAgainLastTwentySecondsL
 }
 
 TEST_F(Orchard, ARespawnedFruitHangsLastAndIsDroppedAfterTheFruitsThatNeverLeft) {
-  Load(BushWith(6, 0.9f), 1);
+  Load(BushWith(6, 0.9), 1);
   game::Bush& bush = TheBush();
   // Fruit 1 alone is collected (the backpack has one slot); the other five stay loose.
   game::Fruit& first = FruitAt("Bush/Fruits/Fruit 1");
@@ -272,7 +280,7 @@ TEST_F(Orchard, ARespawnedFruitHangsLastAndIsDroppedAfterTheFruitsThatNeverLeft)
 }
 
 TEST_F(Orchard, WithOneFreeSlotOneFruitIsStoredAndTheRestStayLooseUntilThereIsRoom) {
-  Load(BushWith(3, 0.9f), 1);
+  Load(BushWith(3, 0.9), 1);
   TheBush().DropFruit();
   t.Step(100);
   EXPECT_EQ(backpack->GetFruitCountByType(EFruitType::Orange), 1);
@@ -286,7 +294,7 @@ TEST_F(Orchard, WithOneFreeSlotOneFruitIsStoredAndTheRestStayLooseUntilThereIsRo
 }
 
 TEST_F(Orchard, HittingTheGroundIsRememberedAcrossARespawn) {
-  Load(BushWith(1, 4.0f));
+  Load(BushWith(1, 4.0));
   game::Fruit& fruit = FruitAt("Bush/Fruits/Fruit 1");
   TheBush().DropFruit();
   t.Step(60);
@@ -302,7 +310,8 @@ TEST_F(Orchard, HittingTheGroundIsRememberedAcrossARespawn) {
 // ---- Flying fruit ---------------------------------------------------------------------------
 
 TEST_F(Orchard, AFlyingFruitOneUnitAwayArrivesOnceAfterAboutAThirdOfASecond) {
-  Load(R"({"name": "Mouth", "position": [1, 2, 0]}, {"name": "Flyer", "position": [0, 2, 0], "components": [{"type": "FruitPlaceholder"}]})");
+  Load(testing_support::ParseObjects(R"([{"name": "Mouth", "position": [1, 2, 0]},
+    {"name": "Flyer", "position": [0, 2, 0], "components": [{"type": "FruitPlaceholder"}]}])"));
   auto* flyer = t.Get("Flyer").GetComponent<game::FruitPlaceholder>();
   engine::Handle<engine::Object> alive(&t.Get("Flyer"));
   int arrivals = 0;
@@ -316,7 +325,8 @@ TEST_F(Orchard, AFlyingFruitOneUnitAwayArrivesOnceAfterAboutAThirdOfASecond) {
 }
 
 TEST_F(Orchard, AFlyingFruitWithoutADestinationStaysAndNeverArrives) {
-  Load(R"({"name": "Mouth", "position": [1, 2, 0]}, {"name": "Flyer", "position": [0, 2, 0], "components": [{"type": "FruitPlaceholder"}]})");
+  Load(testing_support::ParseObjects(R"([{"name": "Mouth", "position": [1, 2, 0]},
+    {"name": "Flyer", "position": [0, 2, 0], "components": [{"type": "FruitPlaceholder"}]}])"));
   auto* flyer = t.Get("Flyer").GetComponent<game::FruitPlaceholder>();
   bool arrived = false;
   flyer->callback = [&] { arrived = true; };

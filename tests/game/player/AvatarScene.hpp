@@ -1,12 +1,12 @@
 #pragma once
 // A small level around a hand-wired avatar: keyboard input, a main camera, the level flag, a
 // carry box and a bush with two fruits next to the avatar's start.
-#include <string>
+#include "SceneJson.hpp"
 
 namespace testing_support {
 
-inline std::string AvatarScene(const std::string& extraObjects = "") {
-  return R"({"objects": [
+inline engine::Json AvatarScene(const SceneObjects& extraObjects = {}) {
+  engine::Json scene = engine::Json::parse(R"({"objects": [
     {"name": "Game", "components": [{"type": "Level", "bottleCosts": [{"type": "Orange", "amount": 5}]}]},
     {"name": "Camera", "tag": "MainCamera", "position": [0, 10, -8], "rotation": [50, 0, 0], "components": [{"type": "Camera"}]},
     {"name": "Templates", "active": false, "children": [{"name": "Keys", "components": [{"type": "Keyboard"}]}]},
@@ -30,8 +30,9 @@ inline std::string AvatarScene(const std::string& extraObjects = "") {
       {"name": "CarryBox", "components": [{"type": "CarryBox", "box": "Player/CarryBox/Box", "content": "Player/CarryBox/Content#Transform"}],
        "children": [{"name": "Box", "active": false}, {"name": "Content", "children": [
          {"name": "Slot 1", "components": [{"type": "BottlePlaceholder"}]},
-         {"name": "Slot 2", "components": [{"type": "BottlePlaceholder"}]}]}]}]})" +
-         (extraObjects.empty() ? std::string() : ",\n" + extraObjects) + "]}";
+         {"name": "Slot 2", "components": [{"type": "BottlePlaceholder"}]}]}]}]}]})");
+  AppendObjects(scene, extraObjects);
+  return scene;
 }
 
 }  // namespace testing_support

@@ -222,7 +222,7 @@ TEST(ControllerManager, SpawnsTheJoystickOnPhonesAndTheKeyboardOnDesktopUnderThe
   for (const Case& c : cases) {
     PlayerTestWorld t("controller-manager");
     game::BuildManager::targetPlatform = c.platform;
-    ASSERT_TRUE(t.LoadScene("Test", scene));
+    ASSERT_TRUE(t.LoadScene("Test", engine::Json::parse(scene)));
     const std::string label(engine::EnumName(c.platform));
     ASSERT_TRUE(game::ControllerManager::input) << label;
     EXPECT_EQ(game::ControllerManager::input->Type(), c.expected) << label;
@@ -235,13 +235,13 @@ TEST(ControllerManager, SpawnsTheJoystickOnPhonesAndTheKeyboardOnDesktopUnderThe
 
 TEST(ControllerManager, GetByTypeFindsTheFirstTemplateOfTheKindOrNothing) {
   PlayerTestWorld t("controller-get-by-type");
-  ASSERT_TRUE(t.LoadScene("Test", R"({"objects": [
+  ASSERT_TRUE(t.LoadScene("Test", engine::Json::parse(R"({"objects": [
     {"name": "Templates", "active": false, "children": [
       {"name": "Plain"},
       {"name": "Keys A", "components": [{"type": "Keyboard"}]},
       {"name": "Keys B", "components": [{"type": "Keyboard"}]}]},
     {"name": "Manager", "active": false, "components": [
-      {"type": "ControllerManager", "controllers": ["Templates/Plain", "Templates/Keys A", "Templates/Keys B"]}]}]})"));
+      {"type": "ControllerManager", "controllers": ["Templates/Plain", "Templates/Keys A", "Templates/Keys B"]}]}]})")));
   engine::Object& manager = t.Get("Manager");
   const auto* controllers = manager.GetComponent<game::ControllerManager>();
   EXPECT_EQ(controllers->GetByType(EControllerType::Keyboard).get(), &t.Get("Templates/Keys A"));
@@ -251,9 +251,9 @@ TEST(ControllerManager, GetByTypeFindsTheFirstTemplateOfTheKindOrNothing) {
 TEST(ControllerManager, APlatformWithoutItsTemplateSaysSoAndLeavesNoController) {
   PlayerTestWorld t("controller-missing");
   game::BuildManager::targetPlatform = EPlatformType::IOS;
-  ASSERT_TRUE(t.LoadScene("Test", R"({"objects": [
+  ASSERT_TRUE(t.LoadScene("Test", engine::Json::parse(R"({"objects": [
     {"name": "Templates", "active": false, "children": [{"name": "Keys", "components": [{"type": "Keyboard"}]}]},
-    {"name": "Controllers", "components": [{"type": "ControllerManager", "controllers": ["Templates/Keys"]}]}]})"));
+    {"name": "Controllers", "components": [{"type": "ControllerManager", "controllers": ["Templates/Keys"]}]}]})")));
   EXPECT_FALSE(game::ControllerManager::input);
   ASSERT_FALSE(t.game.warnings.empty());
   EXPECT_NE(t.game.warnings.back().find("Joystick"), std::string::npos) << t.game.warnings.back();
@@ -281,10 +281,10 @@ TEST(ControllerManager, ReadsTheControllerOnceAFrameForEveryReaderAndStepOfIt) {
   (void)registered;
   PlayerTestWorld t("controller-steering");
   game::BuildManager::targetPlatform = EPlatformType::MacOS;
-  ASSERT_TRUE(t.LoadScene("Test", R"({"objects": [
+  ASSERT_TRUE(t.LoadScene("Test", engine::Json::parse(R"({"objects": [
     {"name": "Templates", "active": false, "children": [{"name": "Counting", "components": [{"type": "CountingController"}]}]},
     {"name": "Controllers", "components": [{"type": "ControllerManager", "controllers": ["Templates/Counting"]}]},
-    {"name": "Avatar", "components": [{"type": "PlayerController"}]}]})"));
+    {"name": "Avatar", "components": [{"type": "PlayerController"}]}]})")));
   auto* counting = dynamic_cast<CountingController*>(game::ControllerManager::input.get());
   ASSERT_NE(counting, nullptr);
   auto& avatar = *t.Get("Avatar").GetComponent<game::PlayerController>();

@@ -4,61 +4,57 @@
 // right. Presses, bushes and areas are added by each test.
 #include <string>
 
+#include "SceneJson.hpp"
+
 namespace testing_support {
 
 struct PlayLoop {
-  std::string orders = R"([{"type": "Orange", "amount": 5}])";
+  engine::Json orders = engine::Json::parse(R"([{"type": "Orange", "amount": 5}])");
   int backpackSlots = 6;
   int carrySlots = 4;
   int truckSlotsPerCrate = 2;
-  std::string extraObjects;
+  SceneObjects extraObjects;
 };
 
 namespace play_loop_detail {
 
-inline std::string Repeat(int count, const std::string& separator, std::string (*item)(int)) {
-  std::string text;
-  for (int n = 1; n <= count; ++n) text += (n > 1 ? separator : "") + item(n);
-  return text;
-}
-
-inline std::string FruitSlot(int n) {
+inline engine::Json FruitSlot(int n) {
   const std::string path = "Player/Backpack/Content/Box 1/Slot " + std::to_string(n);
-  return R"({"name": "Slot )" + std::to_string(n) + R"(", "components": [{"type": "FruitSlot", "orange": ")" + path +
-         R"(/Orange", "apple": ")" + path + R"(/Apple", "pomegrade": ")" + path +
-         R"(/Pomegrade"}], "children": [{"name": "Orange"}, {"name": "Apple"}, {"name": "Pomegrade"}]})";
+  return {{"name", "Slot " + std::to_string(n)},
+          {"components", engine::Json::array({{{"type", "FruitSlot"},
+                                               {"orange", path + "/Orange"},
+                                               {"apple", path + "/Apple"},
+                                               {"pomegrade", path + "/Pomegrade"}}})},
+          {"children", engine::Json::array({{{"name", "Orange"}}, {{"name", "Apple"}}, {{"name", "Pomegrade"}}})}};
 }
 
-inline std::string CarrySlot(int n) {
-  return R"({"name": "Slot )" + std::to_string(n) + R"(", "position": [0, 0, )" + std::to_string(0.1 * n) +
-         R"(], "components": [{"type": "BottlePlaceholder"}]})";
+// A bottle placeholder named "Slot n" at `position`.
+inline engine::Json PlaceholderSlot(int n, const engine::Json& position) {
+  return {{"name", "Slot " + std::to_string(n)},
+          {"position", position},
+          {"components", engine::Json::array({{{"type", "BottlePlaceholder"}}})}};
 }
 
-inline std::string TruckSlot(int n) {
-  return R"({"name": "Slot )" + std::to_string(n) + R"(", "position": [)" + std::to_string(0.2 * n) +
-         R"(, 0, 0], "components": [{"type": "BottlePlaceholder"}]})";
+inline engine::Json Crate(int crate, int slots) {
+  engine::Json slotList = engine::Json::array();
+  for (int n = 1; n <= slots; ++n) slotList.push_back(PlaceholderSlot(n, {n * 2 / 10.0, 0, 0}));
+  const std::string path = "Truck/Skeleton/Crates/Crate " + std::to_string(crate);
+  return {{"name", "Crate " + std::to_string(crate)},
+          {"position", {0, 1, -(8 * (crate - 1)) / 10.0}},
+          {"components", engine::Json::array({{{"type", "DropOffBox"}, {"content", path + "/Slots#Transform"}}})},
+          {"children", engine::Json::array({{{"name", "Slots"}, {"children", slotList}}})}};
 }
 
 }  // namespace play_loop_detail
 
-inline std::string PlayLoopScene(const PlayLoop& loop = {}) {
+inline engine::Json PlayLoopScene(const PlayLoop& loop = {}) {
   using namespace play_loop_detail;
-  std::string crates;
-  for (int crate = 1; crate <= 2; ++crate) {
-    const std::string path = "Truck/Skeleton/Crates/Crate " + std::to_string(crate);
-    std::string slots;
-    for (int n = 1; n <= loop.truckSlotsPerCrate; ++n) slots += (n > 1 ? ", " : "") + TruckSlot(n);
-    crates += std::string(crate > 1 ? ", " : "") + R"({"name": "Crate )" + std::to_string(crate) +
-              R"(", "position": [0, 1, )" + std::to_string(-0.8 * (crate - 1)) +
-              R"(], "components": [{"type": "DropOffBox", "content": ")" + path + R"(/Slots#Transform"}],
-               "children": [{"name": "Slots", "children": [)" + slots + "]}]}";
-  }
-  return R"({"objects": [
+  engine::Json scene = engine::Json::parse(R"({"objects": [
     {"name": "Game", "components": [
       {"type": "GameManager", "bottlePlaceholder": "Templates/Flying Bottle", "moneyTemplate": "Templates/Money",
        "placeholderOrange": "Templates/Flying Orange", "placeholderApple": "Templates/Flying Apple",
        "placeholderPomegrade": "Templates/Flying Pomegrade"},
-      {"type": "Level", "bottleCosts": )" + loop.orders + R"(, "pickup": "Truck",
+      {"type": "Level", "bottleCosts": [], "pickup": "Truck",
        "moneySpawnLocation": "Truck/Skeleton/Money Spawn#Transform", "moneyDropLocation": "Truck/Money Drop#Transform",
        "truckTargetLocation": "Truck/Target#Transform"}]},
     {"name": "Sound", "components": [{"type": "SoundManager", "woodHitSound": "wood_hit", "buttonSound": "button",
@@ -90,13 +86,11 @@ inline std::string PlayLoopScene(const PlayLoop& loop = {}) {
       {"name": "Backpack", "position": [0, 0.1, 0], "components": [{"type": "PlayerBackpack", "player": "Player",
          "content": "Player/Backpack/Content", "notification": "Player/Backpack/Notification"}],
        "children": [{"name": "Content", "position": [0, 1.1, -0.3], "children": [
-         {"name": "Box 1", "components": [{"type": "BackpackBox"}], "children": [{"name": "Crate"}, )" +
-         Repeat(loop.backpackSlots, ", ", FruitSlot) + R"(]}]},
+         {"name": "Box 1", "components": [{"type": "BackpackBox"}], "children": [{"name": "Crate"}]}]},
          {"name": "Notification", "active": false}]},
       {"name": "CarryBox", "position": [0, 1, 0.4], "components": [{"type": "CarryBox", "box": "Player/CarryBox/Box",
          "content": "Player/CarryBox/Content#Transform"}],
-       "children": [{"name": "Box", "active": false}, {"name": "Content", "children": [)" +
-         Repeat(loop.carrySlots, ", ", CarrySlot) + R"(]}]}]},
+       "children": [{"name": "Box", "active": false}, {"name": "Content", "children": []}]}]},
     {"name": "Truck", "position": [4, 0, 0], "components": [{"type": "Pickup", "smokeFx": "Truck/Skeleton/Smoke",
        "skeleton": "Truck/Skeleton", "wheels": ["Truck/Skeleton/Wheel"], "graphicsPanel": "Truck/Skeleton/Board",
        "boxes": "Truck/Skeleton/Crates#Transform"}],
@@ -104,11 +98,18 @@ inline std::string PlayLoopScene(const PlayLoop& loop = {}) {
       {"name": "Skeleton", "children": [
         {"name": "Smoke", "active": false}, {"name": "Wheel"}, {"name": "Board"},
         {"name": "Money Spawn", "position": [0, 1.5, 0]},
-        {"name": "Crates", "children": [)" +
-         crates + R"(]}]},
+        {"name": "Crates", "children": []}]},
       {"name": "Money Drop", "position": [0, 0, -3]},
-      {"name": "Target", "position": [0, 0, 10]}]})" +
-         (loop.extraObjects.empty() ? std::string() : ",\n" + loop.extraObjects) + "]}";
+      {"name": "Target", "position": [0, 0, 10]}]}]})");
+  ComponentOf(ObjectAt(scene, "Game"), "Level")["bottleCosts"] = loop.orders;
+  engine::Json& fruitSlots = ObjectAt(scene, "Player/Backpack/Content/Box 1")["children"];
+  for (int n = 1; n <= loop.backpackSlots; ++n) fruitSlots.push_back(FruitSlot(n));
+  engine::Json& carrySlots = ObjectAt(scene, "Player/CarryBox/Content")["children"];
+  for (int n = 1; n <= loop.carrySlots; ++n) carrySlots.push_back(PlaceholderSlot(n, {0, 0, n / 10.0}));
+  engine::Json& crates = ObjectAt(scene, "Truck/Skeleton/Crates")["children"];
+  for (int crate = 1; crate <= 2; ++crate) crates.push_back(Crate(crate, loop.truckSlotsPerCrate));
+  AppendObjects(scene, loop.extraObjects);
+  return scene;
 }
 
 }  // namespace testing_support

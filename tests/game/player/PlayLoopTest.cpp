@@ -33,30 +33,40 @@ using testing_support::PlayLoop;
 using testing_support::PlayerTestWorld;
 
 // A press without a pickup box: it never presses, so what the avatar unloads stays counted.
-std::string PressAt(const std::string& name, float z, const std::string& kind, int maxAmount, int current = 0) {
-  return R"({"name": ")" + name + R"(", "position": [0, 0, )" + std::to_string(z) + R"(], "components": [
-    {"type": "Press", "maxAmount": )" + std::to_string(maxAmount) + R"(, "currentAmount": )" + std::to_string(current) +
-         R"(, "dropBoxDestination": ")" + name + R"(/Mouth#Transform", ")" + kind + R"(DropOffBox": ")" + name +
-         R"(/Box#Transform", "fields": {"type": ")" + std::string(kind == "orange" ? "Orange" : "Apple") + R"("}}],
+engine::Json PressAt(const std::string& name, double z, const std::string& kind, int maxAmount, int current = 0) {
+  engine::Json press = engine::Json::parse(R"({"name": "", "position": [0, 0, 0], "components": [
+    {"type": "Press", "maxAmount": 0, "currentAmount": 0, "dropBoxDestination": ""}],
     "children": [{"name": "Mouth", "position": [0, 1.5, 0]},
-                 {"name": "Box", "children": [{"name": "Fruit 1"}, {"name": "Fruit 2"}, {"name": "Fruit 3"}]}]})";
+                 {"name": "Box", "children": [{"name": "Fruit 1"}, {"name": "Fruit 2"}, {"name": "Fruit 3"}]}]})");
+  press["name"] = name;
+  press["position"][2] = z;
+  engine::Json& component = press["components"][0];
+  component["maxAmount"] = maxAmount;
+  component["currentAmount"] = current;
+  component["dropBoxDestination"] = name + "/Mouth#Transform";
+  component[kind + "DropOffBox"] = name + "/Box#Transform";
+  component["fields"] = {{"type", kind == "orange" ? "Orange" : "Apple"}};
+  return press;
 }
 
 // A pickup box whose first `bottles` slots hold landed bottles of `kind`.
-std::string PickupBoxWith(int slots, int bottles, const std::string& kind) {
-  std::string slotList, bottleList;
+engine::Json PickupBoxWith(int slots, int bottles, const std::string& kind) {
+  engine::Json box = engine::Json::parse(R"({"name": "Pickup Box", "position": [-2, 0.5, 1],
+    "components": [{"type": "PickupBox", "content": "Pickup Box/Slots#Transform"}],
+    "children": [{"name": "Slots", "children": []}]})");
   for (int n = 1; n <= slots; ++n) {
-    slotList += std::string(n > 1 ? ", " : "") + R"({"name": "Slot )" + std::to_string(n) + R"(", "active": )" +
-                (n <= bottles ? "true" : "false") + R"(, "position": [)" + std::to_string(0.3 * n) + R"(, 0, 0]})";
+    box["children"][0]["children"].push_back(
+        {{"name", "Slot " + std::to_string(n)}, {"active", n <= bottles}, {"position", {n * 3 / 10.0, 0, 0}}});
   }
   for (int n = 1; n <= bottles; ++n) {
-    bottleList += R"(, {"name": "Bottle )" + std::to_string(n) + R"(", "position": [)" + std::to_string(0.3 * n) +
-                  R"(, 0, 0], "components": [{"type": "Bottle", "destination": "Pickup Box/Slots/Slot )" +
-                  std::to_string(n) + R"(", "fields": {"type": ")" + kind + R"("}}]})";
+    const engine::Json bottle = {{"type", "Bottle"},
+                                 {"destination", "Pickup Box/Slots/Slot " + std::to_string(n)},
+                                 {"fields", {{"type", kind}}}};
+    box["children"].push_back({{"name", "Bottle " + std::to_string(n)},
+                               {"position", {n * 3 / 10.0, 0, 0}},
+                               {"components", engine::Json::array({bottle})}});
   }
-  return R"({"name": "Pickup Box", "position": [-2, 0.5, 1], "components": [{"type": "PickupBox", "content": "Pickup Box/Slots#Transform"}],
-    "children": [{"name": "Slots", "children": [)" +
-         slotList + "]}" + bottleList + "]}";
+  return box;
 }
 
 template <class T>
@@ -141,7 +151,7 @@ class PlayLoopTest : public ::testing::Test {
 // ---- Press unloading ------------------------------------------------------------------------
 
 TEST_F(PlayLoopTest, StandingAtAPressOneFruitOfItsKindLeavesPerPassAndArrivesInTheDropOffBox) {
-  Load({.extraObjects = PressAt("Press", 3, "orange", 10)});
+  Load({.extraObjects = {PressAt("Press", 3, "orange", 10)}});
   for (EFruitType kind : {EFruitType::Orange, EFruitType::Apple, EFruitType::Orange, EFruitType::Apple, EFruitType::Orange}) {
     backpack->Add(kind);
   }
@@ -169,7 +179,7 @@ TEST_F(PlayLoopTest, StandingAtAPressOneFruitOfItsKindLeavesPerPassAndArrivesInT
 }
 
 TEST_F(PlayLoopTest, TheFlyingFruitStartsAtTheBackpackContentAtATenthScale) {
-  Load({.extraObjects = PressAt("Press", 3, "orange", 10)});
+  Load({.extraObjects = {PressAt("Press", 3, "orange", 10)}});
   backpack->Add(EFruitType::Orange);
   PressNamed("Press");
   t.game.Frames(1, 0.1f);
@@ -182,7 +192,7 @@ TEST_F(PlayLoopTest, TheFlyingFruitStartsAtTheBackpackContentAtATenthScale) {
 }
 
 TEST_F(PlayLoopTest, SteeringUnloadsNothingUntilTheAvatarStops) {
-  Load({.extraObjects = PressAt("Press", 3, "orange", 10)});
+  Load({.extraObjects = {PressAt("Press", 3, "orange", 10)}});
   backpack->Add(EFruitType::Orange);
   game::Press& press = PressNamed("Press");
   SteerFor(0.6f);
@@ -193,7 +203,7 @@ TEST_F(PlayLoopTest, SteeringUnloadsNothingUntilTheAvatarStops) {
 }
 
 TEST_F(PlayLoopTest, FruitIsCountedAtLaunchSoANearlyFullPressTakesOneAndNoMore) {
-  Load({.extraObjects = PressAt("Press", 3, "orange", 10, 9)});
+  Load({.extraObjects = {PressAt("Press", 3, "orange", 10, 9)}});
   for (int n = 0; n < 3; ++n) backpack->Add(EFruitType::Orange);
   game::Press& press = PressNamed("Press");
   Passes(1);
@@ -205,7 +215,7 @@ TEST_F(PlayLoopTest, FruitIsCountedAtLaunchSoANearlyFullPressTakesOneAndNoMore) 
 }
 
 TEST_F(PlayLoopTest, AtTwoPressesOfDifferentKindsEachPassFeedsBoth) {
-  Load({.extraObjects = PressAt("Orange Press", 3, "orange", 10) + ",\n" + PressAt("Apple Press", -3, "apple", 10)});
+  Load({.extraObjects = {PressAt("Orange Press", 3, "orange", 10), PressAt("Apple Press", -3, "apple", 10)}});
   for (int n = 0; n < 2; ++n) {
     backpack->Add(EFruitType::Orange);
     backpack->Add(EFruitType::Apple);
@@ -222,7 +232,7 @@ TEST_F(PlayLoopTest, AtTwoPressesOfDifferentKindsEachPassFeedsBoth) {
 }
 
 TEST_F(PlayLoopTest, OnceTheLevelIsCompleteUnloadingStopsButFruitInTheAirStillArrives) {
-  Load({.extraObjects = PressAt("Press", 3, "orange", 10)});
+  Load({.extraObjects = {PressAt("Press", 3, "orange", 10)}});
   for (int n = 0; n < 3; ++n) backpack->Add(EFruitType::Orange);
   game::Press& press = PressNamed("Press");
   Passes(1);
@@ -238,7 +248,7 @@ TEST_F(PlayLoopTest, OnceTheLevelIsCompleteUnloadingStopsButFruitInTheAirStillAr
 // ---- Pick-up --------------------------------------------------------------------------------
 
 TEST_F(PlayLoopTest, APickupBoxHandsOneBottlePerPassUntilTheCarryBoxCountsAsFull) {
-  Load({.extraObjects = PickupBoxWith(6, 6, "Orange")});
+  Load({.extraObjects = {PickupBoxWith(6, 6, "Orange")}});
   game::PickupBox& box = Box();
   engine::Handle<engine::Object> first(&t.Get("Pickup Box/Bottle 1"));
   Passes(1);
@@ -264,7 +274,7 @@ TEST_F(PlayLoopTest, APickupBoxHandsOneBottlePerPassUntilTheCarryBoxCountsAsFull
 }
 
 TEST_F(PlayLoopTest, WalkingPastAPickupBoxTakesBottlesButWalkingPastTheTruckLoadsNone) {
-  Load({.extraObjects = PickupBoxWith(3, 2, "Apple")});
+  Load({.extraObjects = {PickupBoxWith(3, 2, "Apple")}});
   Box();
   StandAtTheTruck();
   SteerFor(1.0f);
@@ -276,7 +286,7 @@ TEST_F(PlayLoopTest, WalkingPastAPickupBoxTakesBottlesButWalkingPastTheTruckLoad
 // ---- Truck loading --------------------------------------------------------------------------
 
 TEST_F(PlayLoopTest, ThrowsBeforeTheFirstLandingAllReadTheOrderAsOpenAndAllFillSlots) {
-  Load({.orders = R"([{"type": "Orange", "amount": 1}, {"type": "Apple", "amount": 4}])"});
+  Load({.orders = engine::Json::parse(R"([{"type": "Orange", "amount": 1}, {"type": "Apple", "amount": 4}])")});
   Carry({EFruitType::Orange, EFruitType::Orange, EFruitType::Orange});
   StandAtTheTruck();
   Passes(3);  // 0.1 s apart: well before the first arc comes down
@@ -319,7 +329,7 @@ TEST_F(PlayLoopTest, ABottleOfAnUnorderedKindLandsWithoutFillingItsSlotAndStillP
 
 // Thrown while it still glided in, the slot it was bound for was shown empty on its arrival.
 TEST_F(PlayLoopTest, ABottleStillGlidingIntoTheCarryBoxIsThrownOnlyOnceItHasLanded) {
-  Load({.extraObjects = PickupBoxWith(1, 1, "Orange")});
+  Load({.extraObjects = {PickupBoxWith(1, 1, "Orange")}});
   Box();
   StandAtTheTruck();
   Passes(1);  // taken and, in the same pass, the truck step
@@ -376,7 +386,8 @@ class ActionSounds : public PlayLoopTest {
 };
 
 TEST_F(ActionSounds, EveryActionAnswersWithItsOwnSoundOnce) {
-  Load({.orders = R"([{"type": "Orange", "amount": 2}, {"type": "Apple", "amount": 1}])", .backpackSlots = 3});
+  Load({.orders = engine::Json::parse(R"([{"type": "Orange", "amount": 2}, {"type": "Apple", "amount": 1}])"),
+        .backpackSlots = 3});
   Cues();
   using Clips = std::vector<std::string>;
   // Once the level completes, the bills the deliveries threw fly in and chink as well.

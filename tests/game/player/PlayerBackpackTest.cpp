@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "PlayerTestWorld.hpp"
+#include "SceneJson.hpp"
 #include "engine/render/Camera.hpp"
 #include "game/foundation/Level.hpp"
 #include "game/foundation/Profile.hpp"
@@ -17,31 +18,35 @@ namespace {
 using game::EFruitType;
 using testing_support::PlayerTestWorld;
 
-std::string Slot(int box, int slot) {
+engine::Json Slot(int box, int slot) {
   const std::string path = "Player/Backpack/Content/Box " + std::to_string(box) + "/Slot " + std::to_string(slot);
-  return R"({"name": "Slot )" + std::to_string(slot) + R"(", "components": [{"type": "FruitSlot", "orange": ")" + path +
-         R"(/Orange", "apple": ")" + path + R"(/Apple", "pomegrade": ")" + path +
-         R"(/Pomegrade"}], "children": [{"name": "Orange"}, {"name": "Apple"}, {"name": "Pomegrade"}]})";
+  return {{"name", "Slot " + std::to_string(slot)},
+          {"components", engine::Json::array({{{"type", "FruitSlot"},
+                                               {"orange", path + "/Orange"},
+                                               {"apple", path + "/Apple"},
+                                               {"pomegrade", path + "/Pomegrade"}}})},
+          {"children", engine::Json::array({{{"name", "Orange"}}, {{"name", "Apple"}}, {{"name", "Pomegrade"}}})}};
 }
 
 // Three boxes of `slots` slots each.
-std::string BackpackScene(int slots) {
-  std::string boxes;
-  for (int box = 1; box <= 3; ++box) {
-    std::string children;
-    for (int slot = 1; slot <= slots; ++slot) children += (slot > 1 ? ", " : "") + Slot(box, slot);
-    boxes += (box > 1 ? ", " : "") + std::string(R"({"name": "Box )") + std::to_string(box) +
-             R"(", "components": [{"type": "BackpackBox"}], "children": [{"name": "Crate"}, )" + children + "]}";
-  }
-  return R"({"objects": [
+engine::Json BackpackScene(int slots) {
+  engine::Json scene = engine::Json::parse(R"({"objects": [
     {"name": "Game", "components": [{"type": "Level", "bottleCosts": [{"type": "Orange", "amount": 5}]}]},
     {"name": "Camera", "tag": "MainCamera", "position": [0, 10, -8], "rotation": [50, 20, 0], "components": [{"type": "Camera"}]},
     {"name": "Player", "components": [{"type": "Player", "look": "Player#PlayerLook", "backpack": "Player/Backpack"},
                                       {"type": "PlayerLook", "player": "Player"}],
      "children": [{"name": "Backpack", "components": [{"type": "PlayerBackpack", "player": "Player",
                      "content": "Player/Backpack/Content", "notification": "Player/Backpack/Notification"}],
-                   "children": [{"name": "Content", "children": [)" +
-         boxes + R"(]}, {"name": "Notification", "active": false}]}]}]})";
+                   "children": [{"name": "Content", "children": []}, {"name": "Notification", "active": false}]}]}]})");
+  engine::Json& boxes = testing_support::ObjectAt(scene, "Player/Backpack/Content")["children"];
+  for (int box = 1; box <= 3; ++box) {
+    engine::Json children = engine::Json::array({{{"name", "Crate"}}});
+    for (int slot = 1; slot <= slots; ++slot) children.push_back(Slot(box, slot));
+    boxes.push_back({{"name", "Box " + std::to_string(box)},
+                     {"components", engine::Json::array({{{"type", "BackpackBox"}}})},
+                     {"children", children}});
+  }
+  return scene;
 }
 
 class Backpack : public ::testing::Test {

@@ -29,14 +29,14 @@ constexpr float kStep = 0.08f;    // 4 m/s at the 0.02 s step
 
 // A static wall 0.2 thick whose near face is at z = 2 across the avatar's way north, and a
 // drop-off area in front of it, as beside the truck.
-constexpr const char* kWallAhead = R"(
+constexpr const char* kWallAhead = R"([
   {"name": "Wall", "position": [0, 0.5, 2.1], "components": [{"type": "BoxCollider", "size": [40, 1, 0.2]}]},
   {"name": "Drop Off Area", "position": [0, 0, 1.2], "components": [
-    {"type": "BoxCollider", "isTrigger": true, "size": [3, 2, 1.6], "center": [0, 1, 0]}, {"type": "DropOffArea"}]})";
+    {"type": "BoxCollider", "isTrigger": true, "size": [3, 2, 1.6], "center": [0, 1, 0]}, {"type": "DropOffArea"}]}])";
 
 class AvatarAgainstSolids : public ::testing::Test {
  protected:
-  void Load(const std::string& extraObjects) {
+  void Load(const testing_support::SceneObjects& extraObjects) {
     game::BuildManager::targetPlatform = game::EPlatformType::MacOS;
     ASSERT_TRUE(t.LoadScene("Test", testing_support::AvatarScene(extraObjects)));
     player = game::Player::singleton.get();
@@ -54,7 +54,7 @@ class AvatarAgainstSolids : public ::testing::Test {
 };
 
 TEST_F(AvatarAgainstSolids, WalkingIntoAWallStopsAtItAndTheAreaInFrontStillSeesIt) {
-  Load(kWallAhead);
+  Load(testing_support::ParseObjects(kWallAhead));
   Hold({Key::W});
   for (int step = 0; step < 100; ++step) {
     t.Step();
@@ -68,7 +68,7 @@ TEST_F(AvatarAgainstSolids, WalkingIntoAWallStopsAtItAndTheAreaInFrontStillSeesI
 }
 
 TEST_F(AvatarAgainstSolids, WalkingDiagonallyIntoAWallSlidesAlongIt) {
-  Load(kWallAhead);
+  Load(testing_support::ParseObjects(kWallAhead));
   Hold({Key::W, Key::D});
   for (int step = 0; step < 100; ++step) {
     t.Step();
@@ -82,8 +82,8 @@ TEST_F(AvatarAgainstSolids, WalkingDiagonallyIntoAWallSlidesAlongIt) {
 // A loose body right in the way (a dropped bottle, a bill) is pushed, never a wall: each step is
 // the full step.
 TEST_F(AvatarAgainstSolids, ALooseBodyInTheWayDoesNotHoldItBack) {
-  Load(R"({"name": "Loose", "position": [0, 0.8, 0.42], "components": [
-    {"type": "BoxCollider", "size": [0.2, 0.2, 0.2]}, {"type": "Rigidbody", "useGravity": false}]})");
+  Load(testing_support::ParseObjects(R"([{"name": "Loose", "position": [0, 0.8, 0.42], "components": [
+    {"type": "BoxCollider", "size": [0.2, 0.2, 0.2]}, {"type": "Rigidbody", "useGravity": false}]}])"));
   Hold({Key::W});
   for (int step = 1; step <= 20; ++step) {
     t.Step();
@@ -97,7 +97,7 @@ TEST_F(AvatarAgainstSolids, ALooseBodyInTheWayDoesNotHoldItBack) {
 TEST_F(AvatarAgainstSolids, HeldDiagonallyAgainstAPressItSlidesAlongItsFace) {
   t.CopyGameAssets({"prefabs", "materials.json", "animations", "audio", "sprites"});
   // The base spans x -2..-0.4 and z 1.2..2.8; the pickup box x 0.19..1.31 and z 1.14..1.96.
-  Load(R"({"prefab": "StationOrange", "name": "Station", "position": [-1.2, 0, 2]})");
+  Load(testing_support::ParseObjects(R"([{"prefab": "StationOrange", "name": "Station", "position": [-1.2, 0, 2]}])"));
   player->transform().SetPosition(Vec3(-0.4f + kRadius + 0.01f, 0.0f, 2.1f));
   player->transform().SetRotation(engine::LookRotation(glm::normalize(Vec3(-1, 0, 1)), engine::kUp));
   t.Step();
@@ -138,7 +138,7 @@ TEST(AvatarInTheYard, CannotLeaveTheFencedYardOfTheFirstLevel) {
     PlayerTestWorld t("avatar-yard");
     game::BuildManager::targetPlatform = game::EPlatformType::MacOS;
     t.CopyGameAssets({"prefabs", "materials.json", "animations", "audio", "sprites"});
-    ASSERT_TRUE(t.LoadScene("Test", level.str()));
+    ASSERT_TRUE(t.LoadScene("Test", engine::Json::parse(level.str())));
     engine::Object& avatar = t.Get("Player");
     for (Key key : way.keys) t.input->QueueKey(key, true);
     float farthest = 0.0f;

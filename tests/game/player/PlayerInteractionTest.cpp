@@ -26,20 +26,24 @@ namespace {
 using testing_support::PlayerTestWorld;
 
 // A bare press or drop-off area: only its trigger volume and the registering component.
-std::string AreaAt(const std::string& name, float x, const std::string& component) {
-  return R"({"name": ")" + name + R"(", "position": [)" + std::to_string(x) + R"(, 0.5, 0], "components": [
-      {"type": "BoxCollider", "size": [2, 2, 2], "isTrigger": true}, {"type": ")" +
-         component + R"("}]})";
+engine::Json AreaAt(const std::string& name, double x, const std::string& component) {
+  engine::Json area = engine::Json::parse(R"({"name": "", "position": [0, 0.5, 0], "components": [
+      {"type": "BoxCollider", "size": [2, 2, 2], "isTrigger": true}]})");
+  area["name"] = name;
+  area["position"][0] = x;
+  area["components"].push_back({{"type", component}});
+  return area;
 }
 
 class Interaction : public ::testing::Test {
  protected:
-  void Load(const std::string& extra = "") {
+  void Load(const testing_support::SceneObjects& extra = {}) {
     game::BuildManager::targetPlatform = game::EPlatformType::MacOS;
     t.CopyGameAssets({"audio"});
-    ASSERT_TRUE(t.LoadScene("Test", testing_support::AvatarScene(R"(
-      {"name": "Sound", "components": [{"type": "SoundManager", "woodHitSound": "wood_hit"}]})" +
-                                                                 (extra.empty() ? "" : ",\n" + extra))));
+    testing_support::SceneObjects objects = testing_support::ParseObjects(R"([
+      {"name": "Sound", "components": [{"type": "SoundManager", "woodHitSound": "wood_hit"}]}])");
+    objects.insert(objects.end(), extra.begin(), extra.end());
+    ASSERT_TRUE(t.LoadScene("Test", testing_support::AvatarScene(objects)));
     player = game::Player::singleton.get();
     interaction = player->interaction.get();
     ASSERT_NE(interaction, nullptr);
@@ -115,7 +119,7 @@ TEST_F(Interaction, TheKatanaShowsOnlyWithoutBottlesAndBeforeCompletion) {
 }
 
 TEST_F(Interaction, EnteringAndLeavingAnAreaLeavesTheRegisterAsItWas) {
-  Load(AreaAt("Press", 6, "Press"));
+  Load({AreaAt("Press", 6, "Press")});
   t.Step();
   EXPECT_TRUE(interaction->presses.empty());
   MoveAvatarTo(6);
@@ -126,7 +130,7 @@ TEST_F(Interaction, EnteringAndLeavingAnAreaLeavesTheRegisterAsItWas) {
 }
 
 TEST_F(Interaction, StandingInTheOverlapOfTwoAreasPutsBothInTheRegister) {
-  Load(AreaAt("Drop A", 6, "DropOffArea") + ",\n" + AreaAt("Drop B", 7, "DropOffArea"));
+  Load({AreaAt("Drop A", 6, "DropOffArea"), AreaAt("Drop B", 7, "DropOffArea")});
   MoveAvatarTo(6.5f);
   EXPECT_EQ(Entries(interaction->dropOffAreas), (std::vector<engine::Component*>{AreaOn("Drop A"), AreaOn("Drop B")}));
   MoveAvatarTo(7.8f);
@@ -134,9 +138,9 @@ TEST_F(Interaction, StandingInTheOverlapOfTwoAreasPutsBothInTheRegister) {
 }
 
 TEST_F(Interaction, CollidersOfOtherObjectsChangeNothingAndEntriesMayRepeat) {
-  Load(AreaAt("Press", 6, "Press") + R"(,
+  Load({AreaAt("Press", 6, "Press"), engine::Json::parse(R"(
     {"name": "Crate", "position": [-6, 0.5, 0], "components": [{"type": "SphereCollider", "radius": 0.3},
-                                                                {"type": "Rigidbody", "isKinematic": true}]})");
+                                                                {"type": "Rigidbody", "isKinematic": true}]})")});
   t.Get("Crate").transform().SetPosition({6, 0.5, 0});
   t.Step(2);
   EXPECT_TRUE(interaction->presses.empty()) << "not the avatar";

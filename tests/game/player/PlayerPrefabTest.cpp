@@ -40,7 +40,7 @@ class PlayerPrefab : public ::testing::Test {
  protected:
   void SetUp() override {
     t.CopyGameAssets({"prefabs", "materials.json", "animations", "audio", "sprites"});
-    ASSERT_TRUE(t.LoadScene("Test", kLevel));
+    ASSERT_TRUE(t.LoadScene("Test", engine::Json::parse(kLevel)));
     player = game::Player::singleton.get();
     ASSERT_NE(player, nullptr);
   }
@@ -118,7 +118,7 @@ TEST(ControllerPrefabs, ThePhoneGetsAFloatingJoystickUnderTheCanvasAndTheDesktop
     PlayerTestWorld t("controller-prefabs");
     t.CopyGameAssets({"prefabs", "materials.json", "animations", "audio", "sprites"});
     game::BuildManager::targetPlatform = platform;
-    ASSERT_TRUE(t.LoadScene("Test", kLevel));
+    ASSERT_TRUE(t.LoadScene("Test", engine::Json::parse(kLevel)));
     ASSERT_TRUE(game::ControllerManager::input);
     auto* controller = dynamic_cast<engine::Component*>(game::ControllerManager::input.get());
     EXPECT_EQ(controller->object().parent(), &t.Get("Canvas"));

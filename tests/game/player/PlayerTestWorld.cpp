@@ -54,8 +54,8 @@ void PlayerTestWorld::CopyGameAssets(const std::vector<std::string>& relativePat
   game.world->assets().ClearCache();
 }
 
-bool PlayerTestWorld::LoadScene(const std::string& name, const std::string& json) {
-  game.WriteAsset("scenes/" + name + ".json", json);
+bool PlayerTestWorld::LoadScene(const std::string& name, const engine::Json& scene) {
+  game.WriteScene(name, scene);
   std::string error;
   const bool loaded = game.scenes().Load(name, &error);
   EXPECT_TRUE(loaded) << error;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "GameTestWorld.hpp"
+#include "engine/core/TypeInfo.hpp"
 #include "engine/audio/AudioMixer.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
@@ -22,7 +23,10 @@ class PlayerTestWorld {
   void CopyGameAssets(const std::vector<std::string>& relativePaths);
   // Writes the scene ("Test" or "Other", the build's list) and loads it; fails the test with
   // the loader's message otherwise.
-  bool LoadScene(const std::string& name, const std::string& json);
+  bool LoadScene(const std::string& name, const engine::Json& scene);
+  // Text would silently become one JSON string: parse it first.
+  bool LoadScene(const std::string& name, const char* text) = delete;
+  bool LoadScene(const std::string& name, const std::string& text) = delete;
 
   // Loop
   // One frame of exactly one physics step.

@@ -13,12 +13,12 @@ class Sound : public ::testing::Test {
  protected:
   void SetUp() override {
     t.CopyGameAssets({"audio"});
-    ASSERT_TRUE(t.LoadScene("Test", R"({"objects": [
+    ASSERT_TRUE(t.LoadScene("Test", engine::Json::parse(R"({"objects": [
       {"name": "Music", "components": [{"type": "AudioSource", "clip": "music", "loop": true, "playOnBegin": true}]},
       {"name": "Effects", "components": [{"type": "AudioSource", "volume": 0.5}]},
       {"name": "Avatar", "components": [{"type": "AudioSource"}]},
       {"name": "Sound", "components": [{"type": "SoundManager", "musicAudioSource": "Music", "effectsAudioSource": "Effects",
-        "buttonSound": "button", "woodHitSound": "wood_hit", "upgradeSound": "upgrade"}]}]})"));
+        "buttonSound": "button", "woodHitSound": "wood_hit", "upgradeSound": "upgrade"}]}]})")));
     sound = game::SoundManager::singleton.get();
     ASSERT_NE(sound, nullptr);
     t.Frames(1);

@@ -34,6 +34,10 @@ void GameTestWorld::WriteAsset(const std::string& relativePath, const std::strin
   std::ofstream(file) << text;
 }
 
+void GameTestWorld::WriteScene(const std::string& name, const engine::Json& scene) {
+  WriteAsset("scenes/" + name + ".json", scene.dump(2));
+}
+
 void GameTestWorld::WriteBuildList(const std::vector<std::string>& names) {
   engine::Json list = engine::Json::object();
   list["scenes"] = names;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Log.hpp"
+#include "engine/core/TypeInfo.hpp"
 #include "engine/core/World.hpp"
 #include "engine/data/SceneManager.hpp"
 #include "engine/platform/DataFolder.hpp"
@@ -26,6 +27,8 @@ class GameTestWorld {
 
   // Assets
   void WriteAsset(const std::string& relativePath, const std::string& text);
+  // scenes/<name>.json
+  void WriteScene(const std::string& name, const engine::Json& scene);
   void WriteBuildList(const std::vector<std::string>& scenes);
   // Services are made on first use, after the test has written its assets.
   engine::SceneManager& scenes();

@@ -22,11 +22,12 @@ class Announcements : public ::testing::Test {
   void Load(game::EPlatformType platform) {
     game::BuildManager::targetPlatform = platform;
     testing_support::UiLevelOptions options;
-    options.orders = R"([{"type": "Orange", "amount": 1}, {"type": "Apple", "amount": 2}])";
+    options.orders = engine::Json::parse(R"([{"type": "Orange", "amount": 1}, {"type": "Apple", "amount": 2}])");
     // The click feedback reads the spawned controller: the keyboard on the desktop, the stick on a phone.
-    options.extraObjects = R"({"name": "Controllers", "components": [{"type": "ControllerManager", "controllers": ["Store/Keys", "Store/Stick"]}]},
+    options.extraObjects = testing_support::ParseObjects(R"([
+      {"name": "Controllers", "components": [{"type": "ControllerManager", "controllers": ["Store/Keys", "Store/Stick"]}]},
       {"name": "Store", "active": false, "children": [{"name": "Keys", "components": [{"type": "Keyboard"}]},
-                                                     {"name": "Stick", "components": [{"type": "VariableJoystick"}]}]})";
+                                                     {"name": "Stick", "components": [{"type": "VariableJoystick"}]}]}])");
     ASSERT_TRUE(w.Load(options));
   }
   engine::Object& content() { return w.Get("Overlay/Announcements"); }

@@ -27,7 +27,7 @@ class Hud : public ::testing::Test {
  protected:
   void Load(const std::string& orders = R"([{"type": "Orange", "amount": 5}])") {
     testing_support::UiLevelOptions options;
-    options.orders = orders;
+    options.orders = engine::Json::parse(orders);
     ASSERT_TRUE(w.Load(options));
   }
   game::Level& level() { return *game::Level::singleton; }

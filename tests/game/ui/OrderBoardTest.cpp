@@ -35,8 +35,8 @@ class OrderBoard : public ::testing::Test {
  protected:
   void Load(const std::string& orders) {
     testing_support::UiLevelOptions options;
-    options.orders = orders;
-    options.extraObjects = R"({"prefab": "OrderBoard", "name": "Board", "position": [3, 0, 6]})";
+    options.orders = engine::Json::parse(orders);
+    options.extraObjects = {engine::Json::parse(R"({"prefab": "OrderBoard", "name": "Board", "position": [3, 0, 6]})")};
     ASSERT_TRUE(w.Load(options));
   }
   // The layout shown and its lines, top to bottom.

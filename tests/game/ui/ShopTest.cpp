@@ -17,10 +17,10 @@ class ShopWindow : public ::testing::Test {
   void SetUp() override {
     testing_support::UiLevelOptions options;
     // A shop spot of its own, a crate beside it, and the avatar standing elsewhere.
-    options.extraObjects = R"({"name": "Shop Spot", "position": [-6, 0, 0], "components": [
+    options.extraObjects = testing_support::ParseObjects(R"([{"name": "Shop Spot", "position": [-6, 0, 0], "components": [
         {"type": "BoxCollider", "isTrigger": true, "size": [2, 2, 2], "center": [0, 1, 0]}, {"type": "Shop"}]},
       {"name": "Crate", "position": [-20, 0, 0], "components": [{"type": "BoxCollider", "size": [0.5, 0.5, 0.5]},
-        {"type": "Rigidbody", "isKinematic": true, "useGravity": false}]})";
+        {"type": "Rigidbody", "isKinematic": true, "useGravity": false}]}])");
     ASSERT_TRUE(w.Load(options));
     shop = game::UIShop::singleton.get();
     ASSERT_NE(shop, nullptr);

@@ -23,18 +23,12 @@ void UiTestWorld::SetScreenSize(engine::Vec2 size) {
 }
 
 bool UiTestWorld::Load(const UiLevelOptions& options) {
-  const engine::Vec3 truck = options.truckPosition;
-  std::string slots;
-  for (int slot = 1; slot <= 4; ++slot) {
-    slots += std::string(slot > 1 ? ", " : "") + R"({"name": "Slot )" + std::to_string(slot) +
-             R"(", "components": [{"type": "FruitSlot"}]})";
-  }
-  const std::string scene = R"({"objects": [
+  engine::Json scene = engine::Json::parse(R"({"objects": [
     {"name": "Game", "components": [
       {"type": "GameManager", "spriteOrange": "fruit_orange", "spritePomegrade": "fruit_pomegrade", "spriteApple": "fruit_apple",
        "spriteBottleOrange": "bottle_orange", "spriteBottlePomegrade": "bottle_pomegrade", "spriteBottleApple": "bottle_apple",
        "upgradeFx": "Templates/Upgrade Fx"},
-      {"type": "Level", "bottleCosts": )" + options.orders + R"(, "pickup": "Truck#Pickup"}]},
+      {"type": "Level", "bottleCosts": [], "pickup": "Truck#Pickup"}]},
     {"name": "Templates", "active": false, "children": [{"name": "Upgrade Fx", "rotation": [0, 45, 0]}]},
     {"name": "Camera", "tag": "MainCamera", "position": [0, 9, -7.5], "rotation": [50, 0, 0], "components": [{"type": "Camera", "fieldOfView": 40}]},
     {"name": "Sound", "components": [{"type": "SoundManager", "musicAudioSource": "Sound/Music#AudioSource",
@@ -43,8 +37,7 @@ bool UiTestWorld::Load(const UiLevelOptions& options) {
        "coinSound": "coin", "levelCompleteSound": "level_complete", "truckLeaveSound": "truck_leave", "deniedSound": "denied"}],
      "children": [{"name": "Music", "components": [{"type": "AudioSource", "clip": "music", "loop": true, "playOnBegin": true}]},
                   {"name": "Effects", "components": [{"type": "AudioSource"}]}]},
-    {"name": "Truck", "position": [)" + std::to_string(truck.x) + ", " + std::to_string(truck.y) + ", " + std::to_string(truck.z) +
-                            R"(], "components": [{"type": "Pickup", "boxes": "Truck/Crates#Transform", "dropOffLocation": "Truck/Drop Off#Transform"}],
+    {"name": "Truck", "position": [0, 0, 0], "components": [{"type": "Pickup", "boxes": "Truck/Crates#Transform", "dropOffLocation": "Truck/Drop Off#Transform"}],
      "children": [{"name": "Crates"}, {"name": "Drop Off", "position": [0, 1, 0]}]},
     {"name": "Player", "tag": "Player", "components": [
       {"type": "Player", "look": "Player#PlayerLook", "backpack": "Player/Backpack", "carryBox": "Player/CarryBox"},
@@ -54,8 +47,7 @@ bool UiTestWorld::Load(const UiLevelOptions& options) {
      "children": [
       {"name": "Backpack", "components": [{"type": "PlayerBackpack", "player": "Player", "content": "Player/Backpack/Content",
          "notification": "Player/Backpack/Notification"}],
-       "children": [{"name": "Content", "children": [{"name": "Box 1", "components": [{"type": "BackpackBox"}], "children": [)" +
-                             slots + R"(]},
+       "children": [{"name": "Content", "children": [{"name": "Box 1", "components": [{"type": "BackpackBox"}], "children": []},
                       {"name": "Box 2", "components": [{"type": "BackpackBox"}], "children": [{"name": "Slot", "components": [{"type": "FruitSlot"}]}]},
                       {"name": "Box 3", "components": [{"type": "BackpackBox"}], "children": [{"name": "Slot", "components": [{"type": "FruitSlot"}]}]}]},
                     {"name": "Notification", "active": false}]},
@@ -63,8 +55,17 @@ bool UiTestWorld::Load(const UiLevelOptions& options) {
        "children": [{"name": "Box", "active": false}, {"name": "Content", "children": [
          {"name": "Slot 1", "components": [{"type": "BottlePlaceholder"}]},
          {"name": "Slot 2", "components": [{"type": "BottlePlaceholder"}]}]}]}]},
-    {"prefab": "Overlay", "name": "Overlay"})" +
-                            (options.extraObjects.empty() ? std::string() : ",\n" + options.extraObjects) + "]}";
+    {"prefab": "Overlay", "name": "Overlay"}]})");
+  ComponentOf(ObjectAt(scene, "Game"), "Level")["bottleCosts"] = options.orders;
+  const engine::Vec3 truck = options.truckPosition;
+  ObjectAt(scene, "Truck")["position"] = {truck.x, truck.y, truck.z};
+  engine::Json& slots = ObjectAt(scene, "Player/Backpack/Content/Box 1")["children"];
+  for (int slot = 1; slot <= 4; ++slot) {
+    const engine::Json fruitSlot = {{"name", "Slot " + std::to_string(slot)},
+                                    {"components", engine::Json::array({{{"type", "FruitSlot"}}})}};
+    slots.push_back(fruitSlot);
+  }
+  AppendObjects(scene, options.extraObjects);
   if (!t.LoadScene("Test", scene)) return false;
   t.Frames(1);
   return true;

@@ -7,16 +7,17 @@
 #include <vector>
 
 #include "PlayerTestWorld.hpp"
+#include "SceneJson.hpp"
 #include "engine/render/Screen.hpp"
 #include "engine/ui/UiSystem.hpp"
 
 namespace testing_support {
 
 struct UiLevelOptions {
-  // The level's bottleCosts as JSON.
-  std::string orders = R"([{"type": "Orange", "amount": 5}])";
+  // The level's bottleCosts.
+  engine::Json orders = engine::Json::parse(R"([{"type": "Orange", "amount": 5}])");
   // Added to the scene's root objects.
-  std::string extraObjects;
+  SceneObjects extraObjects;
   engine::Vec3 truckPosition{0.0f, 0.0f, 6.0f};
 };
 
