@@ -77,7 +77,7 @@ Profile Profile::Load() {
   const std::filesystem::path copy = storeInUse->KeepCopyAside();
   engine::LogWarning("the profile \"" + GetPrefsKey() + "\" in '" + storeInUse->FilePath().string() +
                      "' is not a profile document (" + why + "); " +
-                     store->DescribeCopyAside(copy) +
+                     storeInUse->DescribeCopyAside(copy) +
                      " and starting a new profile");
   return Profile{};
 }
