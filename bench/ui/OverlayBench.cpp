@@ -46,6 +46,11 @@ struct Session {
     game::Profile::instance().dollars = 120;
     if (game::UIShop::singleton) game::UIShop::singleton->Open();
     ready = game::UIShop::singleton && game::UIAnnouncements::singleton;
+    if (!ready) return;
+    // The driver builds its programs on the first draws: those are launch costs, not per-frame ones.
+    KeepThreeMessages();
+    for (int warm = 0; warm < 3; ++warm) DrawOverlay();
+    glFinish();
   }
   ~Session() {
     services.reset();
