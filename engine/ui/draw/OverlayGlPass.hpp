@@ -10,17 +10,12 @@
 
 #include <imgui.h>
 
+#include "engine/ui/draw/OverlayFrameStats.hpp"
+
 namespace engine {
 
 class OverlayGlPass {
  public:
-  // What the last Render did, for tests and benchmarks.
-  struct FrameStats {
-    int commands = 0;   // ImGui draw commands with geometry
-    int drawCalls = 0;  // GL draws issued for them
-    bool uploaded = false;
-  };
-
   // Needs the GL context current. Null, with `error` set, when the program cannot be built.
   static std::unique_ptr<OverlayGlPass> Create(std::string& error);
   ~OverlayGlPass();
@@ -30,7 +25,7 @@ class OverlayGlPass {
   // The atlas texture whose commands sample coverage from its red channel.
   void SetAtlas(ImTextureID atlas) { atlas_ = atlas; }
   void Render(const ImDrawData& data);
-  const FrameStats& lastFrame() const { return stats_; }
+  const OverlayFrameStats& lastFrame() const { return stats_; }
 
  private:
   struct Vertex {
@@ -57,7 +52,7 @@ class OverlayGlPass {
   std::vector<Vertex> vertices_, lastVertices_;
   std::vector<std::uint32_t> indices_, lastIndices_;
   std::vector<Batch> batches_;
-  FrameStats stats_;
+  OverlayFrameStats stats_;
 };
 
 }  // namespace engine

@@ -183,4 +183,6 @@ bool OverlayRenderer::inspectorVisible() const { return state_->inspector.visibl
 
 bool OverlayRenderer::usesBuiltInFont() const { return state_->fonts->usesBuiltInFont(); }
 
+const OverlayFrameStats& OverlayRenderer::lastFrame() const { return state_->pass->lastFrame(); }
+
 }  // namespace engine
