@@ -123,6 +123,8 @@ void BM_OverlayDraw(benchmark::State& state) {
   session.KeepThreeMessages();
   for (auto _ : state) session.DrawOverlay();
   glFinish();
+  state.counters["commands"] = session.overlay->lastFrame().commands;
+  state.counters["draw_calls"] = session.overlay->lastFrame().drawCalls;
 }
 BENCHMARK(BM_OverlayDraw)->Unit(benchmark::kMicrosecond);
 
