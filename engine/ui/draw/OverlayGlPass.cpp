@@ -182,12 +182,10 @@ void OverlayGlPass::Gather(const ImDrawData& data) {
     const auto base = static_cast<std::uint32_t>(vertices_.size());
     for (const ImDrawVert& v : list.VtxBuffer) vertices_.push_back({v.pos, v.uv, v.col, 0.0f});
     float reach = 0.0f;
-    bool joinable = false;  // a callback between two commands keeps them apart
     for (const ImDrawCmd& command : list.CmdBuffer) {
       // The outline's markers are the only callbacks the overlay adds; no other is run.
       if (command.UserCallback) {
         reach = command.UserCallback == ImDrawCallback_ResetRenderState ? 0.0f : OutlinePass::ReachOf(command);
-        joinable = false;
         continue;
       }
       if (command.ElemCount == 0) continue;
@@ -202,7 +200,7 @@ void OverlayGlPass::Gather(const ImDrawData& data) {
         indices_.push_back(index);
       }
       Batch* last = batches_.empty() ? nullptr : &batches_.back();
-      const bool fits = last && joinable && SameClip(last->clip, command.ClipRect) &&
+      const bool fits = last && SameClip(last->clip, command.ClipRect) &&
                         (!sprite || last->sprite == 0 || last->sprite == texture);
       if (fits) {
         last->count += command.ElemCount;
@@ -210,7 +208,6 @@ void OverlayGlPass::Gather(const ImDrawData& data) {
       } else {
         batches_.push_back({first, command.ElemCount, sprite ? texture : 0u, command.ClipRect});
       }
-      joinable = true;
     }
   }
 }

@@ -198,8 +198,9 @@ TEST_F(OverlayRendererTest, RoundedPanelsAreCutAlongTheirCornersArcs) {
   ExpectColor(At(120, 90), {255, 0, 0}, "the middle");
 }
 
-// Text and filled shapes sample the glyph atlas, which keeps a unit of its own, so they join
-// the draw of the sprite around them: three commands, one draw.
+// Text, outlines and filled shapes sample the glyph atlas, which keeps a unit of its own, so
+// they join the draw of the sprite around them: four commands (an image, the caption's outline,
+// the caption, an image), one draw.
 TEST_F(OverlayRendererTest, TextBetweenTwoImagesOfOneSpriteJoinsTheirDraw) {
   CreateRenderer(OverlayRenderer::kDefaultFontFolder);
   test::WritePng(assets.path / "sprites" / "leaf.png", 4, 4, {0, 255, 0, 255});
@@ -215,9 +216,12 @@ TEST_F(OverlayRendererTest, TextBetweenTwoImagesOfOneSpriteJoinsTheirDraw) {
     auto& text = test::MakeElement(world, "Caption", overlay, {90, 20}, {140, 200}).AddComponent<Text>();
     text.text = "HI";
     text.fontSize = 80.0f;
+    text.effect = TextEffect::Outline;
+    text.effectColor = {0, 0, 1, 1};
+    text.effectDistance = 2.0f;
   }
   DrawFrame();
-  EXPECT_EQ(renderer->lastFrame().commands, 3);
+  EXPECT_EQ(renderer->lastFrame().commands, 4);
   EXPECT_EQ(renderer->lastFrame().drawCalls, 1);
   ExpectColor(At(50, 50), {0, 255, 0}, "the left image");
   ExpectColor(At(270, 50), {0, 255, 0}, "the right image");
