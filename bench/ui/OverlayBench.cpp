@@ -46,6 +46,11 @@ struct Session {
     game::Profile::instance().dollars = 120;
     if (game::UIShop::singleton) game::UIShop::singleton->Open();
     ready = game::UIShop::singleton && game::UIAnnouncements::singleton;
+    if (!ready) return;
+    // The driver builds its programs on the first draws: those are launch costs, not per-frame ones.
+    KeepThreeMessages();
+    for (int warm = 0; warm < 3; ++warm) DrawOverlay();
+    glFinish();
   }
   ~Session() {
     services.reset();
@@ -118,6 +123,8 @@ void BM_OverlayDraw(benchmark::State& state) {
   session.KeepThreeMessages();
   for (auto _ : state) session.DrawOverlay();
   glFinish();
+  state.counters["commands"] = session.overlay->lastFrame().commands;
+  state.counters["draw_calls"] = session.overlay->lastFrame().drawCalls;
 }
 BENCHMARK(BM_OverlayDraw)->Unit(benchmark::kMicrosecond);
 

@@ -39,6 +39,15 @@ btTransform PlacementOf(const Transform& transform) {
   return btTransform(ToBullet(transform.rotation()), ToBullet(transform.position()));
 }
 
+// Bullet's pools default to 4096 contacts and pair algorithms, built (and paged in) up front: some
+// 4 MB that a level never fills. Past these it takes further ones from the heap.
+btDefaultCollisionConstructionInfo PoolSizes() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 512;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+  return info;
+}
+
 BodySettings SettingsOf(const Rigidbody& body) {
   return BodySettings{body.mass, body.useGravity, body.freezeRotation, body.isKinematic};
 }
@@ -60,7 +69,7 @@ class SteppedWorld : public btDiscreteDynamicsWorld {
 }  // namespace
 
 BulletScene::BulletScene()
-    : configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
+    : configuration_(std::make_unique<btDefaultCollisionConfiguration>(PoolSizes())),
       dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       ghostPairs_(std::make_unique<btGhostPairCallback>()),

@@ -1,8 +1,8 @@
 #pragma once
 // Outlined text in one pass: the glyphs are drawn once more in the outline colour, each quad grown
-// by the outline's width, with a program that takes the most coverage found that far around
-// each pixel. It runs inside ImGui's own GL pass through draw-list callbacks, so the text keeps
-// its place in the draw order.
+// by the outline's width, and the overlay's GL pass takes the most coverage found that far around
+// each pixel. Draw-list callbacks mark where an outline starts and ends, so the text keeps its
+// place in the draw order.
 #include <deque>
 
 #include <imgui.h>
@@ -19,8 +19,6 @@ class OutlinePass {
   OutlinePass() = default;
   OutlinePass(const OutlinePass&) = delete;
   OutlinePass& operator=(const OutlinePass&) = delete;
-  // Needs the GL context current.
-  ~OutlinePass();
 
   // Per frame, before painting.
   void NewFrame() { outlines_.clear(); }
@@ -32,19 +30,13 @@ class OutlinePass {
   // Grows the glyph quads added since `firstVertex` by `points` and ends the outline.
   void End(ImDrawList& list, int firstVertex, float points);
 
- private:
-  static void Use(const ImDrawList* list, const ImDrawCmd* command);
-  void Build(unsigned backendProgram);
+  // The outline's width in framebuffer pixels when `command` is a Begin's marker, else 0.
+  static float ReachOf(const ImDrawCmd& command);
 
-  unsigned program_ = 0;
-  unsigned builtFor_ = 0;
-  int projection_ = -1, texture_ = -1, reach_ = -1;
-  int backendProjection_ = -1;
-  struct Outline {
-    OutlinePass* pass;
-    float pixels;
-  };
-  std::deque<Outline> outlines_;  // one per outlined text this frame, read by its callback
+ private:
+  static void Marker(const ImDrawList* list, const ImDrawCmd* command);
+
+  std::deque<float> outlines_;  // one width per outlined text this frame, read by the GL pass
 };
 
 }  // namespace engine

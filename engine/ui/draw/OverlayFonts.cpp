@@ -1,5 +1,7 @@
 #include "engine/ui/draw/OverlayFonts.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -17,6 +19,9 @@ namespace {
 
 // Phone text runs from small captions to big counters; larger sizes are drawn down from these.
 constexpr float kBakedSizes[] = {18.0f, 32.0f, 56.0f, 96.0f};
+// Texels of the rounded-corner disc's radius: the panels' corners are about this size on a
+// phone-sized screen, so it is drawn near one to one.
+constexpr int kCornerTexels = 48;
 
 bool IsReadableFile(const std::filesystem::path& file) {
   std::error_code code;
@@ -62,7 +67,29 @@ void OverlayFonts::Bake(const std::filesystem::path& boldFile, const std::filesy
   atlas_->TexGlyphPadding = OutlinePass::kGlyphPadding;
   // Only as tall as the glyphs need: rounding up to a power of two nearly doubles it.
   atlas_->Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
-  atlas_->Build();
+  const int corner = atlas_->AddCustomRectRegular(kCornerTexels, kCornerTexels);
+  if (atlas_->Build()) DrawRoundedCorner(corner);
+}
+
+// Coverage of a disc centred on the square's maximum corner, one texel of soft edge. The area
+// handed out stops half a texel inside, so filtering never reads the padding around it.
+void OverlayFonts::DrawRoundedCorner(int rect) {
+  const ImFontAtlasCustomRect* area = rect >= 0 ? atlas_->GetCustomRectByIndex(rect) : nullptr;
+  unsigned char* pixels = nullptr;
+  int width = 0, height = 0;
+  atlas_->GetTexDataAsAlpha8(&pixels, &width, &height);
+  if (!area || !area->IsPacked() || !pixels) return;
+  const float radius = static_cast<float>(kCornerTexels);
+  for (int y = 0; y < area->Height; ++y) {
+    for (int x = 0; x < area->Width; ++x) {
+      const float dx = radius - (static_cast<float>(x) + 0.5f), dy = radius - (static_cast<float>(y) + 0.5f);
+      const float coverage = std::clamp(radius - std::sqrt(dx * dx + dy * dy) + 0.5f, 0.0f, 1.0f);
+      pixels[(area->Y + y) * width + area->X + x] = static_cast<unsigned char>(coverage * 255.0f + 0.5f);
+    }
+  }
+  const float w = static_cast<float>(width), h = static_cast<float>(height);
+  corner_ = {(static_cast<float>(area->X) + 0.5f) / w, (static_cast<float>(area->Y) + 0.5f) / h,
+             (static_cast<float>(area->X + area->Width) - 0.5f) / w, (static_cast<float>(area->Y + area->Height) - 0.5f) / h};
 }
 
 bool OverlayFonts::LoadFaces(const std::filesystem::path& file, Faces& faces) {

@@ -29,6 +29,14 @@ class OverlayFonts {
   // Once the atlas is on the GPU, its font files are not read again.
   void ReleaseFiles();
 
+  // Where the atlas holds a quarter disc (its centre at the maximum corner), to draw rounded
+  // corners as one quad each; empty when the atlas has none.
+  struct Area {
+    float u0 = 0.0f, v0 = 0.0f, u1 = 0.0f, v1 = 0.0f;
+    bool empty() const { return u1 <= u0 || v1 <= v0; }
+  };
+  const Area& roundedCorner() const { return corner_; }
+
   // The face to draw `pixels`-high text with (it is scaled to exactly that size).
   ImFont* Pick(float pixels, bool bold) const;
   bool usesBuiltInFont() const { return builtIn_; }
@@ -38,6 +46,7 @@ class OverlayFonts {
   OverlayFonts();
   void Bake(const std::filesystem::path& boldFile, const std::filesystem::path& regularFile);
   bool LoadFaces(const std::filesystem::path& file, Faces& faces);
+  void DrawRoundedCorner(int rect);
 
   std::unique_ptr<ImFontAtlas> atlas_;
   std::future<void> bake_;
@@ -47,6 +56,7 @@ class OverlayFonts {
   Faces bold_;
   Faces regular_;
   bool builtIn_ = false;
+  Area corner_;
 };
 
 }  // namespace engine

@@ -103,8 +103,30 @@ void OverlayPainter::PaintPanel(const Panel& panel, const UiRect& rect, Color ti
   if (ImTextureID texture = textures_.Get(panel.sprite.asset)) {
     list_->AddImageRounded(texture, min, max, ImVec2(0.0f, 0.0f), ImVec2(1.0f, 1.0f), color, rounding);
   } else {
-    list_->AddRectFilled(min, max, color, rounding);
+    PaintRoundedRect(min, max, color, rounding);
   }
+}
+
+// Seven quads: a cross of the atlas's white texel and a corner disc in each corner, where
+// ImGui's path would be a polygon of some hundred and fifty triangles.
+void OverlayPainter::PaintRoundedRect(ImVec2 min, ImVec2 max, ImU32 color, float rounding) {
+  const OverlayFonts::Area& disc = fonts_.roundedCorner();
+  const float r = std::min({rounding, (max.x - min.x) * 0.5f - 1.0f, (max.y - min.y) * 0.5f - 1.0f});
+  if (r < 1.0f || disc.empty()) {
+    list_->AddRectFilled(min, max, color, rounding);
+    return;
+  }
+  const ImVec2 white = ImGui::GetFontTexUvWhitePixel();
+  list_->PrimReserve(7 * 6, 7 * 4);
+  list_->PrimRectUV(ImVec2(min.x + r, min.y), ImVec2(max.x - r, max.y), white, white, color);
+  list_->PrimRectUV(ImVec2(min.x, min.y + r), ImVec2(min.x + r, max.y - r), white, white, color);
+  list_->PrimRectUV(ImVec2(max.x - r, min.y + r), ImVec2(max.x, max.y - r), white, white, color);
+  // The disc's centre is its area's maximum corner: each corner's inner side maps there.
+  const ImVec2 outer(disc.u0, disc.v0), inner(disc.u1, disc.v1);
+  list_->PrimRectUV(min, ImVec2(min.x + r, min.y + r), outer, inner, color);
+  list_->PrimRectUV(ImVec2(max.x - r, min.y), ImVec2(max.x, min.y + r), ImVec2(inner.x, outer.y), ImVec2(outer.x, inner.y), color);
+  list_->PrimRectUV(ImVec2(min.x, max.y - r), ImVec2(min.x + r, max.y), ImVec2(outer.x, inner.y), ImVec2(inner.x, outer.y), color);
+  list_->PrimRectUV(ImVec2(max.x - r, max.y - r), max, inner, outer, color);
 }
 
 void OverlayPainter::PaintImage(const Image& image, const UiRect& rect, Color tint, const std::shared_ptr<Sprite>* sprite,
@@ -295,7 +317,7 @@ void OverlayPainter::PaintLabel(const WorldLabel& label, const WorldLabelPlaceme
     const ImU32 color = ToImColor(label.backgroundColor);
     if (label.faceCamera) {
       const auto [min, max] = ToImGui(area({Vec2(0.0f), Vec2(1.0f)}));
-      list_->AddRectFilled(min, max, color, ToImGuiLength(label.cornerRadius * placement.pixelsPerUnit));
+      PaintRoundedRect(min, max, color, ToImGuiLength(label.cornerRadius * placement.pixelsPerUnit));
     } else {
       list_->AddQuadFilled(at({0, 0}), at({1, 0}), at({1, 1}), at({0, 1}), color);
     }

@@ -58,6 +58,7 @@ class OverlayPainter {
   // `sprite` stands in for the image's own (a disabled button's swap); `angle` turns the picture
   // about the rectangle's centre, in radians, counter-clockwise on the screen.
   void PaintImage(const Image& image, const UiRect& rect, Color tint, const std::shared_ptr<Sprite>* sprite, float angle);
+  void PaintRoundedRect(ImVec2 min, ImVec2 max, ImU32 color, float rounding);
   void PaintRotatedImage(ImTextureID texture, const UiRect& rect, float angle, ImU32 color);
   void PaintRadialFill(ImTextureID texture, ImVec2 min, ImVec2 max, float fill, ImU32 color);
   void PaintInputField(const InputField& field, const UiRect& rect, float scale);

@@ -4,7 +4,6 @@
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
-#include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
 
@@ -15,6 +14,7 @@
 #include "engine/ui/draw/DeveloperInspector.hpp"
 #include "engine/ui/draw/FontAtlasTexture.hpp"
 #include "engine/ui/draw/OutlinePass.hpp"
+#include "engine/ui/draw/OverlayGlPass.hpp"
 #include "engine/ui/draw/OverlayFonts.hpp"
 #include "engine/ui/draw/OverlayPainter.hpp"
 #include "engine/ui/draw/SpriteTextures.hpp"
@@ -28,7 +28,7 @@ struct OverlayRenderer::State {
   std::unique_ptr<OverlayFonts> fonts;
   ImGuiContext* context = nullptr;
   bool platformReady = false;
-  bool rendererReady = false;
+  std::unique_ptr<OverlayGlPass> pass;
   std::unique_ptr<FontAtlasTexture> fontTexture = std::make_unique<FontAtlasTexture>();
   std::unique_ptr<SpriteTextures> textures = std::make_unique<SpriteTextures>();
   std::unique_ptr<OutlinePass> outline = std::make_unique<OutlinePass>();
@@ -40,8 +40,8 @@ struct OverlayRenderer::State {
     ImGui::SetCurrentContext(context);
     textures.reset();
     outline.reset();
+    pass.reset();
     fontTexture.reset();
-    if (rendererReady) ImGui_ImplOpenGL3_Shutdown();
     if (platformReady) ImGui_ImplSDL2_Shutdown();
     ImGui::DestroyContext(context);
   }
@@ -104,19 +104,15 @@ std::unique_ptr<OverlayRenderer> OverlayRenderer::Create(void* sdlWindow, void* 
   io.LogFilename = nullptr;
   ImGui::StyleColorsDark();
   state->platformReady = ImGui_ImplSDL2_InitForOpenGL(static_cast<SDL_Window*>(sdlWindow), glContext);
-#ifdef __EMSCRIPTEN__
-  constexpr const char* kGlslVersion = "#version 300 es";  // WebGL2
-#else
-  constexpr const char* kGlslVersion = "#version 330 core";
-#endif
-  state->rendererReady = state->platformReady && ImGui_ImplOpenGL3_Init(kGlslVersion);
-  if (!state->rendererReady) {
-    error = state->platformReady ? "ImGui cannot use this GL context (OpenGL 3.3 core is needed)"
-                                 : "ImGui cannot use this SDL window";
+  if (state->platformReady) state->pass = OverlayGlPass::Create(error);
+  if (!state->pass) {
+    if (!state->platformReady) error = "ImGui cannot use this SDL window";
     state.reset();
     ImGui::SetCurrentContext(previous);
     return nullptr;
   }
+  io.BackendRendererName = "juiceyard overlay";
+  io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
   // Uploaded now rather than on the first frame, and the font files let go once it is.
   if (!state->fontTexture->Upload()) {
     error = "the GL driver refused the overlay's font texture";
@@ -124,13 +120,13 @@ std::unique_ptr<OverlayRenderer> OverlayRenderer::Create(void* sdlWindow, void* 
     ImGui::SetCurrentContext(previous);
     return nullptr;
   }
+  state->pass->SetAtlas(atlas.TexID);
   state->fonts->ReleaseFiles();
 #ifdef __GLIBC__
   // The bake's scratch and the atlas's pixels were the start-up's largest blocks: hand their
   // pages back rather than keep them for the rest of the run.
   malloc_trim(0);
 #endif
-  FontAtlasTexture::CreateBackendObjects();
   return std::unique_ptr<OverlayRenderer>(new OverlayRenderer(std::move(state)));
 }
 
@@ -154,7 +150,6 @@ bool OverlayRenderer::ProcessEvent(const void* sdlEvent, UiSystem* ui) {
 
 void OverlayRenderer::Draw(World& world, Vec2 screenSize, const ScreenProjection& projection) {
   ImGui::SetCurrentContext(state_->context);
-  ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplSDL2_NewFrame();
   ImGui::NewFrame();
   const ImGuiIO& io = ImGui::GetIO();
@@ -178,7 +173,7 @@ void OverlayRenderer::Draw(World& world, Vec2 screenSize, const ScreenProjection
   state_->inspector.Draw(world);
 
   ImGui::Render();
-  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+  state_->pass->Render(*ImGui::GetDrawData());
   state_->textures->ReleaseUnused();
 }
 
@@ -187,5 +182,7 @@ void OverlayRenderer::SetInspectorVisible(bool visible) { state_->inspector.SetV
 bool OverlayRenderer::inspectorVisible() const { return state_->inspector.visible(); }
 
 bool OverlayRenderer::usesBuiltInFont() const { return state_->fonts->usesBuiltInFont(); }
+
+const OverlayFrameStats& OverlayRenderer::lastFrame() const { return state_->pass->lastFrame(); }
 
 }  // namespace engine

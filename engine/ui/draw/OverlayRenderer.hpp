@@ -8,6 +8,7 @@
 
 #include "engine/core/Math.hpp"
 #include "engine/ui/WorldLabel.hpp"
+#include "engine/ui/draw/OverlayFrameStats.hpp"
 
 namespace engine {
 
@@ -47,6 +48,7 @@ class OverlayRenderer {
   void SetInspectorVisible(bool visible);
   bool inspectorVisible() const;
   bool usesBuiltInFont() const;
+  const OverlayFrameStats& lastFrame() const;
 
  private:
   struct State;

@@ -172,6 +172,77 @@ TEST_F(OverlayRendererTest, DrawsPanelsTextImagesAndLabels) {
   ExpectColor(At(25, 25), {199, 0, 0}, "pressed panel");
 }
 
+// A rounded panel is cut along its corner's arc and whole along its straight sides.
+TEST_F(OverlayRendererTest, RoundedPanelsAreCutAlongTheirCornersArcs) {
+  CreateRenderer(OverlayRenderer::kDefaultFontFolder);
+  Object& overlay = world.CreateObject("Overlay");
+  overlay.AddComponent<Canvas>().scaleMode = CanvasScaleMode::ConstantPixelSize;
+  Object& element = test::MakeElement(world, "Panel", overlay, {20, 20}, {200, 140});
+  auto& panel = element.AddComponent<Panel>();
+  panel.color = {1, 0, 0, 1};
+  panel.cornerRadius = 30.0f;
+  DrawFrame();
+  // Each corner's arc is centred 30 pixels in from both of its sides.
+  const struct {
+    int x, y;  // the corner's outermost pixel
+    int dx, dy;  // inwards
+  } corners[] = {{20, 20, 1, 1}, {219, 20, -1, 1}, {20, 159, 1, -1}, {219, 159, -1, -1}};
+  for (const auto& c : corners) {
+    const std::string where = "corner at " + std::to_string(c.x) + "," + std::to_string(c.y);
+    ExpectColor(At(c.x, c.y), {0, 0, 0}, (where + ": cut off").c_str());
+    ExpectColor(At(c.x + 5 * c.dx, c.y + 5 * c.dy), {0, 0, 0}, (where + ": outside the arc").c_str());
+    ExpectColor(At(c.x + 12 * c.dx, c.y + 12 * c.dy), {255, 0, 0}, (where + ": inside the arc").c_str());
+    ExpectColor(At(c.x + 40 * c.dx, c.y), {255, 0, 0}, (where + ": the straight side beside it").c_str());
+    ExpectColor(At(c.x, c.y + 40 * c.dy), {255, 0, 0}, (where + ": the other side beside it").c_str());
+  }
+  ExpectColor(At(120, 90), {255, 0, 0}, "the middle");
+}
+
+// Text, outlines and filled shapes sample the glyph atlas, which keeps a unit of its own, so
+// they join the draw of the sprite around them: four commands (an image, the caption's outline,
+// the caption, an image), one draw.
+TEST_F(OverlayRendererTest, TextBetweenTwoImagesOfOneSpriteJoinsTheirDraw) {
+  CreateRenderer(OverlayRenderer::kDefaultFontFolder);
+  test::WritePng(assets.path / "sprites" / "leaf.png", 4, 4, {0, 255, 0, 255});
+  Object& overlay = world.CreateObject("Overlay");
+  overlay.AddComponent<Canvas>().scaleMode = CanvasScaleMode::ConstantPixelSize;
+  std::string error;
+  for (const auto& [name, x] : {std::pair{"Left", 20.0f}, std::pair{"Right", 240.0f}}) {
+    auto& image = test::MakeElement(world, name, overlay, {x, 20}, {60, 60}).AddComponent<Image>();
+    image.sprite.name = "leaf";
+    image.sprite.asset = world.assets().Load<Sprite>("leaf", error);
+    ASSERT_TRUE(image.sprite) << error;
+    if (x > 100.0f) break;
+    auto& text = test::MakeElement(world, "Caption", overlay, {90, 20}, {140, 200}).AddComponent<Text>();
+    text.text = "HI";
+    text.fontSize = 80.0f;
+    text.effect = TextEffect::Outline;
+    text.effectColor = {0, 0, 1, 1};
+    text.effectDistance = 2.0f;
+  }
+  DrawFrame();
+  EXPECT_EQ(renderer->lastFrame().commands, 4);
+  EXPECT_EQ(renderer->lastFrame().drawCalls, 1);
+  ExpectColor(At(50, 50), {0, 255, 0}, "the left image");
+  ExpectColor(At(270, 50), {0, 255, 0}, "the right image");
+  EXPECT_GT(CountWhite(90, 20, 230, 220), 300) << "the caption's glyphs";
+}
+
+// The same picture twice is uploaded once; a change goes up and is what is drawn.
+TEST_F(OverlayRendererTest, AnUnchangedFrameIsNotUploadedAgain) {
+  CreateRenderer(OverlayRenderer::kDefaultFontFolder);
+  BuildScene();
+  DrawFrame();
+  EXPECT_TRUE(renderer->lastFrame().uploaded);
+  DrawFrame();
+  EXPECT_FALSE(renderer->lastFrame().uploaded);
+  ExpectColor(At(25, 25), {255, 0, 0}, "the panel, drawn from the kept buffers");
+  world.Find("Overlay/Panel")->GetComponent<Panel>()->color = {0, 1, 0, 1};
+  DrawFrame();
+  EXPECT_TRUE(renderer->lastFrame().uploaded);
+  ExpectColor(At(25, 25), {0, 255, 0}, "the panel after its colour changed");
+}
+
 // An outline rings the glyphs at its distance: just outside the white strokes it is blue, a few
 // pixels past its width the screen is untouched, and the strokes themselves stay white.
 TEST_F(OverlayRendererTest, OutlinedTextIsRingedAtTheOutlinesDistance) {
