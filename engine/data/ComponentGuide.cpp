@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <memory>
 
 #include "engine/core/Component.hpp"
@@ -13,9 +14,16 @@ namespace {
 // Floats are stored as float: written at float precision, 0.15 reads as 0.15, not 0.15000000596.
 std::string CompactJson(const Json& value) {
   if (value.is_number_float()) {
+    const float number = static_cast<float>(value.get<double>());
     char text[32];
-    const auto result = std::to_chars(text, text + sizeof text, static_cast<float>(value.get<double>()));
+#ifdef __EMSCRIPTEN__
+    // The browser's library has no float to_chars; its guide is never written, only linked.
+    std::snprintf(text, sizeof text, "%.9g", number);
+    return text;
+#else
+    const auto result = std::to_chars(text, text + sizeof text, number);
     return std::string(text, result.ptr);
+#endif
   }
   if (value.is_array()) {
     std::string text = "[";
