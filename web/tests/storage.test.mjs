@@ -81,9 +81,12 @@ test("text beyond ASCII in the stored profile comes back as it was", async (t) =
 
 test("a damaged entry too large to copy into a nearly full storage stays, and nothing says it was copied", async (t) => {
   const big = "x".repeat(3500000);
+  // Under the store's size limit, so the file is read and its profile found damaged.
+  const readable = "x".repeat(800000);
   const cases = [
     { name: "the file is not JSON", stored: '{"Brixo_Profile_1": "' + big, warning: /preferences file .* is unreadable/ },
-    { name: "the file holds a damaged profile", stored: prefsWith('{"level": 7, ' + big), warning: /is not a profile document/ },
+    { name: "the file is too big to read", stored: prefsWith('{"level": 7, ' + big), warning: /preferences file .* is unreadable: it is \d+ bytes, more than/ },
+    { name: "the file holds a damaged profile", stored: prefsWith('{"level": 7, ' + readable), warning: /is not a profile document/ },
   ];
   for (const { name, stored, warning } of cases) {
     await t.test(name, async () => {
