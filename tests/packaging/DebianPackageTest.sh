@@ -4,13 +4,10 @@
 set -euo pipefail
 build="$1"
 source "$(dirname "$0")/PlayInstalled.sh"
-for tool in cpack dpkg-deb dpkg-shlibdeps; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is missing (scripts/setup installs it)"; exit 77; }
-done
+require_tools cpack dpkg-deb dpkg-shlibdeps
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
-(cd "$build" && cpack -G DEB -B "$scratch/out" >"$scratch/cpack.log" 2>&1) || { cat "$scratch/cpack.log" >&2; fail "cpack failed"; }
-deb="$(ls "$scratch"/out/juiceyard_*.deb)"
+deb="$(build_deb "$build" "$scratch")"
 depends="$(dpkg-deb -f "$deb" Depends)"
 for package in libsdl2-2.0-0 libepoxy0 libbullet3.24 libc6; do
   grep -qE "(^|, )$package( |,|$)" <<<"$depends" || fail "Depends lacks $package: $depends"

@@ -3,13 +3,10 @@
 set -euo pipefail
 build="$1"
 source "$(dirname "$0")/PlayInstalled.sh"
-for tool in cpack dpkg-shlibdeps lintian; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is missing (scripts/setup installs it)"; exit 77; }
-done
+require_tools cpack dpkg-shlibdeps lintian
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
-(cd "$build" && cpack -G DEB -B "$scratch/out" >"$scratch/cpack.log" 2>&1) || { cat "$scratch/cpack.log" >&2; fail "cpack failed"; }
-deb="$(ls "$scratch"/out/juiceyard_*.deb)"
+deb="$(build_deb "$build" "$scratch")"
 status=0
 report="$(lintian --fail-on error,warning "$deb" 2>/dev/null)" || status=$?
 tags="$(grep -E '^[EW]: ' <<<"$report" || true)"

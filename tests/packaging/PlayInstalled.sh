@@ -6,6 +6,20 @@ fail() {
   exit 1
 }
 
+# require_tools TOOL...: skips the test (exit 77) when one is missing.
+require_tools() {
+  local tool
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null || { echo "SKIP: $tool is missing (scripts/setup installs it)"; exit 77; }
+  done
+}
+
+# build_deb BUILD SCRATCH: CPack's .deb of the build under SCRATCH/out; prints its path.
+build_deb() {
+  (cd "$1" && cpack -G DEB -B "$2/out" >"$2/cpack.log" 2>&1) || { cat "$2/cpack.log" >&2; fail "cpack failed"; }
+  ls "$2"/out/juiceyard_*.deb
+}
+
 # PNG width and height from the IHDR chunk.
 png_size() {
   od -An -tu1 -j16 -N8 "$1" | awk '{printf "%dx%d", $1*16777216+$2*65536+$3*256+$4, $5*16777216+$6*65536+$7*256+$8}'

@@ -1,4 +1,5 @@
 #include "engine/ui/draw/OverlayGlPass.hpp"
+#include "engine/ui/draw/OverlayTexture.hpp"
 
 #include <epoxy/gl.h>
 
@@ -159,12 +160,7 @@ bool OverlayGlPass::Build(std::string& error) {
   const unsigned char white[4] = {255, 255, 255, 255};
   GLint previous = 0;
   glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
-  glGenTextures(1, &blank_);
-  glBindTexture(GL_TEXTURE_2D, blank_);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  blank_ = NewOverlayTexture();
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
   glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
   return true;
