@@ -184,6 +184,7 @@ Object& World::SpawnCopy(const Object& original, Object* parent, const Vec3* pos
   root->activeInHierarchy_ = root->activeSelf_ && (!parent || parent->activeInHierarchy_);
   std::vector<Object*> ignoredActive, ignoredInactive;
   for (Object* child : root->children_) child->RefreshActiveInHierarchy(ignoredActive, ignoredInactive);
+  ++activations_;
 
   TreeRemapper remapper;
   for (auto& [from, to] : pairs) {
@@ -351,6 +352,7 @@ void World::OnComponentAdded(Component& component) {
 void World::OnActivationChanged(Object& object) {
   std::vector<Object*> becameActive, becameInactive;
   object.RefreshActiveInHierarchy(becameActive, becameInactive);
+  if (!becameActive.empty()) ++activations_;
   for (Object* inactive : becameInactive) {
     for (auto& component : inactive->components_) {
       if (component->enabledNotified_) {
@@ -415,21 +417,25 @@ void World::RunFrame(float frameSeconds) {
 }
 
 void World::RunPendingBegins() {
-  std::vector<Component*> waiting;
+  // Nothing became active since the last look: every waiting component still waits.
+  if (activations_ != activationsSeenByBegins_) {
+    activationsSeenByBegins_ = activations_;
+    pendingBegin_.insert(pendingBegin_.begin(), waitingBegin_.begin(), waitingBegin_.end());
+    waitingBegin_.clear();
+  }
   while (!pendingBegin_.empty()) {
     std::vector<Component*> batch;
     batch.swap(pendingBegin_);
     for (Component* component : batch) {
       if (!component->IsAlive() || component->begun_ || component->faulted_) continue;
       if (!component->object_->activeInHierarchy_) {
-        waiting.push_back(component);
+        waitingBegin_.push_back(component);
         continue;
       }
       component->begun_ = true;
       RunHook(*component, "onBegin", [&] { component->onBegin(); });
     }
   }
-  pendingBegin_.swap(waiting);
 }
 
 void World::RunHookList(std::vector<Component*>& list, void (Component::*hook)(), std::string_view name) {
@@ -577,6 +583,7 @@ void World::ReleaseDestroyed() {
   std::erase_if(physicsList_, dead);
   std::erase_if(lateList_, dead);
   std::erase_if(pendingBegin_, dead);
+  std::erase_if(waitingBegin_, dead);
   graveyard_.clear();
   listsNeedCompaction_ = false;
 }

@@ -164,6 +164,11 @@ class World {
   std::size_t liveObjects_ = 0;
   std::vector<std::vector<Object*>*> batches_;
   std::vector<Component*> pendingBegin_;
+  // Components whose object was inactive when their begin came up; looked at again only once
+  // some object has become active since.
+  std::vector<Component*> waitingBegin_;
+  std::uint64_t activations_ = 0;
+  std::uint64_t activationsSeenByBegins_ = 0;
   std::vector<Component*> frameList_;
   std::vector<Component*> physicsList_;
   std::vector<Component*> lateList_;

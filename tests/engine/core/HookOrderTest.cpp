@@ -1,7 +1,9 @@
 // The hook order promised in Component.hpp, recorded call by call.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/World.hpp"
@@ -76,6 +78,45 @@ TEST_F(HookOrderTest, InactiveObjectIsCreatedWhenFirstActivated) {
   parent.SetActive(false);
   world.Advance(0.02f);
   EXPECT_EQ(calls, (std::vector<std::string>{"c.onDisabled"})) << "no frame hooks while inactive";
+}
+
+// A component left waiting on an inactive object for a few frames begins at the first frame after
+// its object becomes active, however that happens; one destroyed while waiting never begins.
+TEST_F(HookOrderTest, WaitingComponentBeginsOnceItsObjectTurnsActive) {
+  enum class Way { ItsOwnFlag, ItsParentsFlag, MovedUnderAnActiveParent, DestroyedWhileWaiting };
+  const std::pair<Way, const char*> ways[] = {{Way::ItsOwnFlag, "its own flag"},
+                                              {Way::ItsParentsFlag, "its parent's flag"},
+                                              {Way::MovedUnderAnActiveParent, "moved under an active parent"},
+                                              {Way::DestroyedWhileWaiting, "destroyed while waiting"}};
+  for (const auto& [way, name] : ways) {
+    SCOPED_TRACE(name);
+    engine::World world;
+    calls.clear();
+    // Created while active, put away before its first frame.
+    auto& shelf = world.CreateObject("Shelf");
+    auto& stage = world.CreateObject("Stage");
+    auto& waiting = world.CreateObject("Waiting", way == Way::MovedUnderAnActiveParent ? &stage : &shelf);
+    waiting.AddComponent<Recorder>().label = "w";
+    switch (way) {
+      case Way::ItsOwnFlag: waiting.SetActive(false); break;
+      case Way::MovedUnderAnActiveParent:
+        shelf.SetActive(false);
+        waiting.SetParent(&shelf);
+        break;
+      default: shelf.SetActive(false); break;
+    }
+    for (int frame = 0; frame < 3; ++frame) world.Advance(0.02f);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "w.onBegin"), 0);
+    switch (way) {
+      case Way::ItsOwnFlag: waiting.SetActive(true); break;
+      case Way::ItsParentsFlag: shelf.SetActive(true); break;
+      case Way::MovedUnderAnActiveParent: waiting.SetParent(&stage); break;
+      case Way::DestroyedWhileWaiting: world.Destroy(waiting); break;
+    }
+    world.Advance(0.02f);
+    world.Advance(0.02f);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "w.onBegin"), way == Way::DestroyedWhileWaiting ? 0 : 1);
+  }
 }
 
 // A spawned copy is created inside the spawn call and begins before its first step, so fields

@@ -128,5 +128,35 @@ TEST(FastBodyTest, AThinBoxLandingTiltedComesToRestOnTopOfTheGround) {
   }
 }
 
+// A bill sliding flat along the ground, edge first, into a thin wall stops on its own side of it,
+// whether its step is long against its thinnest extent or against the extent it leads with.
+TEST(FastBodyTest, AThinBoxSlidingIntoAThinWallStaysOnItsSide) {
+  struct Slide {
+    float speed;
+    float yaw;  // degrees; 0: the long side leads
+    float wallThickness;
+  };
+  for (const Slide slide : {Slide{4.0f, 0.0f, 0.05f}, Slide{9.0f, 0.0f, 0.02f}, Slide{13.0f, 0.0f, 0.02f},
+                            Slide{9.0f, 90.0f, 0.02f}, Slide{11.0f, 35.0f, 0.02f}, Slide{25.0f, 0.0f, 0.02f}}) {
+    SCOPED_TRACE("at " + std::to_string(slide.speed) + " turned " + std::to_string(slide.yaw) + " degrees");
+    PhysicsScene scene;
+    scene.AddGround(Vec3(40.0f, 0.2f, 40.0f));
+    Object& wall = scene.world.CreateObject("Wall");
+    wall.transform().SetPosition(Vec3(0.0f, 0.5f, 0.0f));
+    wall.AddComponent<BoxCollider>().size = Vec3(slide.wallThickness, 1.0f, 4.0f);
+    const Throw t{"sliding bill", 0.021f, Vec3(0.5f, 0.04f, 0.26f), false, 0.2f, Vec3(slide.speed, 0.0f, 0.0f),
+                  Vec3(0.0f), Build::Plain};
+    Object& body = AddThrownBody(scene, t);
+    body.transform().SetPosition(Vec3(-1.5f, 0.021f, 0.0f));
+    body.transform().SetRotation(EulerDegrees({0.0f, slide.yaw, 0.0f}));
+    float farthest = -1e9f;
+    for (int step = 0; step < 120; ++step) {
+      scene.Step();
+      farthest = std::max(farthest, body.transform().position().x);
+    }
+    EXPECT_LT(farthest, -0.5f * slide.wallThickness) << "the centre went into or past the wall";
+  }
+}
+
 }  // namespace
 }  // namespace engine::test
