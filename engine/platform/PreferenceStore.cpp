@@ -20,6 +20,12 @@
 namespace engine {
 namespace {
 
+// The parser quotes what it last read, which in a damaged file can be most of it.
+std::string Shortened(std::string text, std::size_t most = 300) {
+  if (text.size() > most) text = text.substr(0, most) + "…";
+  return text;
+}
+
 constexpr const char* kFileName = "prefs.json";
 // Far beyond a profile and a level in progress (a few hundred bytes); a bigger file is not ours.
 constexpr off_t kMaxFileBytes = 1 << 20;
@@ -148,7 +154,7 @@ void PreferenceStore::Load() {
   }
   nlohmann::json document;
   std::string why;
-  if (!ParseBoundedJson(bytes, document, why)) return SetAsideUnreadable("it is not valid JSON (" + why + ")");
+  if (!ParseBoundedJson(bytes, document, why)) return SetAsideUnreadable("it is not valid JSON (" + Shortened(why) + ")");
   if (const std::string wrong = DescribeWrongShape(document); !wrong.empty()) return SetAsideUnreadable(wrong);
   for (auto& [key, value] : document.items()) values.emplace(key, value.get<std::string>());
 }

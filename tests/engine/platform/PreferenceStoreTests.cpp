@@ -122,6 +122,8 @@ struct UnreadableCase {
 TEST(PreferenceStore, UnreadableFileIsMovedAsideIntactWithOneWarning) {
   const UnreadableCase cases[] = {
       {"not JSON", "{\"Money\": \"12", "not valid JSON"},
+      // The parser quotes what it last read; the warning quotes only its start.
+      {"long text never closed", "{\"Money\": \"" + std::string(900000, 'x'), "not valid JSON"},
       {"empty file", "", "not valid JSON"},
       {"array", "[\"Money\", \"12\"]", "top level is an array"},
       {"bare string", "\"Money\"", "top level is a string"},
@@ -146,8 +148,9 @@ TEST(PreferenceStore, UnreadableFileIsMovedAsideIntactWithOneWarning) {
 
     const std::vector<std::string> warnings = log.Warnings();
     ASSERT_EQ(warnings.size(), 1u);
-    EXPECT_NE(warnings[0].find(file.string()), std::string::npos) << warnings[0];
-    EXPECT_NE(warnings[0].find(testCase.reason), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[0].find(file.string()), std::string::npos) << warnings[0].substr(0, 500);
+    EXPECT_NE(warnings[0].find(testCase.reason), std::string::npos) << warnings[0].substr(0, 500);
+    EXPECT_LT(warnings[0].size(), 1000u) << "one readable line";
     EXPECT_FALSE(store.HasKey("Money"));
     const std::vector<std::filesystem::path> aside = CorruptFiles(temp.path);
     ASSERT_EQ(aside.size(), 1u);
@@ -295,8 +298,9 @@ TEST(PreferenceStore, OnlyARegularFileOfModestSizeIsRead) {
 
     const std::vector<std::string> warnings = log.Warnings();
     ASSERT_EQ(warnings.size(), 1u);
-    EXPECT_NE(warnings[0].find(file.string()), std::string::npos) << warnings[0];
-    EXPECT_NE(warnings[0].find(testCase.reason), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[0].find(file.string()), std::string::npos) << warnings[0].substr(0, 500);
+    EXPECT_NE(warnings[0].find(testCase.reason), std::string::npos) << warnings[0].substr(0, 500);
+    EXPECT_LT(warnings[0].size(), 1000u) << "one readable line";
     EXPECT_FALSE(store.HasKey("Money"));
     const std::vector<std::filesystem::path> aside = CorruptFiles(temp.path);
     ASSERT_EQ(aside.size(), 1u);
