@@ -17,24 +17,24 @@ std::shared_ptr<AudioClip> DecodeWav(std::span<const std::uint8_t> bytes, std::s
   }
   // A data chunk that claims more than the file holds is an error, not a shorter sound.
   SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "strict");
-  SDL_AudioSpec spec{};
+  SDL_AudioSpec layout{};
   Uint8* buffer = nullptr;
   Uint32 length = 0;
-  if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1, &spec, &buffer, &length)) {
+  if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1, &layout, &buffer, &length)) {
     error = std::string("not a readable WAV file: ") + SDL_GetError();
     return nullptr;
   }
   const std::unique_ptr<Uint8, void (*)(Uint8*)> owned(buffer, SDL_FreeWAV);
-  if (spec.format != AUDIO_S16LSB) {
+  if (layout.format != AUDIO_S16LSB) {
     error = "unsupported sample format (16-bit PCM only)";
     return nullptr;
   }
-  if (spec.channels != 1 && spec.channels != 2) {
-    error = std::to_string(spec.channels) + " channels (mono or stereo only)";
+  if (layout.channels != 1 && layout.channels != 2) {
+    error = std::to_string(layout.channels) + " channels (mono or stereo only)";
     return nullptr;
   }
-  if (spec.freq < 1000 || spec.freq > 768000) {
-    error = "sample rate " + std::to_string(spec.freq) + " Hz is out of range";
+  if (layout.freq < 1000 || layout.freq > 768000) {
+    error = "sample rate " + std::to_string(layout.freq) + " Hz is out of range";
     return nullptr;
   }
   std::vector<float> samples(length / sizeof(std::int16_t));
@@ -43,7 +43,7 @@ std::shared_ptr<AudioClip> DecodeWav(std::span<const std::uint8_t> bytes, std::s
     std::memcpy(&value, buffer + i * sizeof value, sizeof value);
     samples[i] = static_cast<float>(value) / 32768.0f;
   }
-  return AudioClip::FromSamples(std::move(name), spec.channels, spec.freq, samples);
+  return AudioClip::FromSamples(std::move(name), layout.channels, layout.freq, samples);
 }
 
 std::shared_ptr<AudioClip> LoadWav(const std::filesystem::path& path, std::string name, std::string& error) {
