@@ -47,6 +47,8 @@ Plays Juice Yard: in a window when a display exists, otherwise headless.
   --width W, --height H   window size in pixels (default 1280x720); headless, the screen size
   --pixel-ratio R         headless: drawing pixels per screen pixel, as on a phone (default 1)
   --fullscreen            start in fullscreen (F11 toggles)
+  --fixed-step            window: advance the game 1/60 s a frame, as headless does, so an
+                          input script plays out the same in a window
   --check-scenes          validate every scene of the build and exit
   --describe-components   print every component with its fields, types and defaults, and exit
   --autoplay              a bot plays, through the input layer only, as a person would;
@@ -81,6 +83,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
       {"--autoplay-levels", [&](const std::string& v) { return ParseNumber(v, o.autoplayLevels) && o.autoplayLevels >= 1; }},
   };
   const std::map<std::string, bool*> flags{{"--headless", &o.headless},   {"--fullscreen", &o.fullscreen},
+                                           {"--fixed-step", &o.fixedStep},
                                            {"--check-scenes", &o.checkScenes}, {"--help", &o.help},
                                            {"--describe-components", &o.describeComponents},
                                            {"--autoplay", &o.autoplay},

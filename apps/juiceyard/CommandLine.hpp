@@ -8,6 +8,9 @@
 
 namespace juiceyard {
 
+// Game time per frame of a headless run, and of a window run with --fixed-step.
+inline constexpr float kFixedFrameStep = 1.0f / 60.0f;
+
 struct Options {
   bool headless = false;
   std::optional<double> seconds;
@@ -25,6 +28,9 @@ struct Options {
   // Headless only: drawing pixels per logical pixel, as a phone's browser has.
   double pixelRatio = 1.0;
   bool fullscreen = false;
+  // The window advances the game by kFixedFrameStep a frame, as headless does, instead of the
+  // real elapsed time, so an input script plays out the same in a window as headless.
+  bool fixedStep = false;
   bool checkScenes = false;
   // Print every component type's fields, kinds and defaults (engine/data/COMPONENTS.md) and exit.
   bool describeComponents = false;

@@ -35,7 +35,6 @@ namespace juiceyard {
 
 namespace {
 
-constexpr float kHeadlessFrameStep = 1.0f / 60.0f;
 constexpr double kDefaultHeadlessSeconds = 10.0;
 
 std::atomic<bool> stopRequested{false};
@@ -103,8 +102,8 @@ std::int64_t FrameBudget(const Options& options, bool headless) {
   if (options.frames) return *options.frames;
   // A window's frames take their real time, so there --seconds is read off the game clock.
   if (options.seconds && !headless) return -1;
-  if (options.seconds) return static_cast<std::int64_t>(std::llround(*options.seconds / kHeadlessFrameStep));
-  return headless ? static_cast<std::int64_t>(kDefaultHeadlessSeconds / kHeadlessFrameStep) : -1;
+  if (options.seconds) return static_cast<std::int64_t>(std::llround(*options.seconds / kFixedFrameStep));
+  return headless ? static_cast<std::int64_t>(kDefaultHeadlessSeconds / kFixedFrameStep) : -1;
 }
 
 // --autoplay: the bot taps on a phone build and clicks elsewhere; progress lines only headless,
@@ -245,7 +244,7 @@ int RunGame(const Options& options) {
         if (!window->RunFrame(services)) return false;
         if (frame == 0) window->ReportFirstFrame(launchTime);
       } else {
-        services.world.Advance(kHeadlessFrameStep);
+        services.world.Advance(kFixedFrameStep);
       }
     } catch (const std::exception& error) {
       // Components fail alone (the world disables them); anything else ends the run in order.

@@ -27,8 +27,8 @@ constexpr float kLongestFrame = 0.1f;
 class SdlWindowHost : public WindowHost, public engine::FrameCapture {
  public:
   SdlWindowHost(std::unique_ptr<engine::Window> window, std::unique_ptr<engine::Renderer> renderer,
-                std::unique_ptr<engine::OverlayRenderer> overlay)
-      : window_(std::move(window)), renderer_(std::move(renderer)), overlay_(std::move(overlay)) {}
+                std::unique_ptr<engine::OverlayRenderer> overlay, bool fixedStep)
+      : window_(std::move(window)), renderer_(std::move(renderer)), overlay_(std::move(overlay)), fixedStep_(fixedStep) {}
 
   ~SdlWindowHost() override {
     // GL objects go while the context still exists.
@@ -54,7 +54,8 @@ class SdlWindowHost : public WindowHost, public engine::FrameCapture {
     if (!PumpEvents(services)) return false;
     const auto now = std::chrono::steady_clock::now();
     const auto sinceLastFrame = now - last_;
-    const float elapsed = std::min(std::chrono::duration<float>(sinceLastFrame).count(), kLongestFrame);
+    const float elapsed =
+        fixedStep_ ? kFixedFrameStep : std::min(std::chrono::duration<float>(sinceLastFrame).count(), kLongestFrame);
     last_ = now;
     if (window_->isMinimised()) {
       SDL_Delay(50);  // paused: no game time passes while nobody can see it
@@ -161,6 +162,7 @@ class SdlWindowHost : public WindowHost, public engine::FrameCapture {
   std::unique_ptr<engine::Renderer> renderer_;
   std::unique_ptr<engine::OverlayRenderer> overlay_;
   std::unique_ptr<engine::SdlInputSource> input_;
+  const bool fixedStep_;
   std::vector<std::filesystem::path> captures_;
   std::chrono::steady_clock::time_point last_;
   int framesShown_ = 0;
@@ -190,7 +192,7 @@ std::unique_ptr<WindowHost> WindowHost::Create(const Options& options, std::stri
   if (!renderer) return nullptr;
   auto overlay = engine::OverlayRenderer::Create(window->sdlWindow(), window->glContext(), std::move(fonts), why);
   if (!overlay) return nullptr;
-  return std::make_unique<SdlWindowHost>(std::move(window), std::move(renderer), std::move(overlay));
+  return std::make_unique<SdlWindowHost>(std::move(window), std::move(renderer), std::move(overlay), options.fixedStep);
 }
 
 }  // namespace juiceyard

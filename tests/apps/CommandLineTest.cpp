@@ -10,10 +10,10 @@ TEST(CommandLine, UnderstandsEveryOption) {
   const auto parsed = ParseCommandLine({"--headless", "--seconds", "2.5", "--frames=90", "--data-dir", "/tmp/d",
                                         "--assets", "a", "--platform", "macos", "--seed", "7", "--dump-scene", "out.json",
                                         "--input-script", "walk.jsonl", "--record-input", "rec.jsonl", "--screenshot",
-                                        "s.png", "--width", "800", "--height", "600", "--fullscreen"});
+                                        "s.png", "--width", "800", "--height", "600", "--fullscreen", "--fixed-step"});
   ASSERT_EQ(parsed.error, "");
   const auto& o = parsed.options;
-  EXPECT_TRUE(o.headless && o.fullscreen);
+  EXPECT_TRUE(o.headless && o.fullscreen && o.fixedStep);
   EXPECT_EQ(*o.seconds, 2.5);
   EXPECT_EQ(*o.frames, 90);
   EXPECT_EQ(o.platform, "macos");

@@ -217,6 +217,16 @@ TEST_F(ScreenshotKey, SecondsInAWindowAreGameSeconds) {
   EXPECT_LT(run["time"].get<double>(), 2.0) << "and then stopped";
 }
 
+// With --fixed-step each window frame is a headless frame's 1/60 s of game time, however long it
+// took to draw, so an input script plays out in a window as it does headless.
+TEST_F(ScreenshotKey, AFixedStepWindowAdvancesTheGameASixtiethAFrame) {
+  options.fixedStep = true;
+  if (!StartGame(10)) GTEST_SKIP() << skipReason;
+  const double start = services->world.time().time;
+  RunFrames(90);
+  EXPECT_NEAR(services->world.time().time - start, 90.0 / 60.0, 1e-3);
+}
+
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, WindowRun, ::testing::Values(1, 2, 3),
                          [](const auto& info) { return "Level" + std::to_string(info.param); });
 
