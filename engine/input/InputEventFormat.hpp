@@ -6,6 +6,8 @@
 //   {"frame":31,"touch":0,"phase":"began","x":540,"y":300}
 //   {"frame":5,"stick":[0.5,1.0]}
 //   {"frame":5,"gamepad":true}                                  (controller connected or not)
+// Positions are in drawing pixels from the screen's bottom-left corner, as the overlay's rectangles
+// in a scene dump are.
 #include <cstdint>
 #include <string>
 
