@@ -66,6 +66,27 @@ class SteppedWorld : public btDiscreteDynamicsWorld {
   }
 };
 
+// A trigger that only Push moves, not placed since the last step.
+bool IsTriggerLeftInPlace(const btCollisionObject& object) {
+  return object.getInternalType() == btCollisionObject::CO_GHOST_OBJECT && object.getUserIndex3() == kPlacedOnlyByPush &&
+         !static_cast<const ColliderEntry*>(object.getUserPointer())->placedThisStep;
+}
+
+// Simulate puts a kinematic body to sleep after a step it was not moved in, and Push wakes it.
+bool IsKinematicLeftInPlace(const btCollisionObject& object) { return object.isKinematicObject() && !object.isActive(); }
+
+// A trigger and a kinematic body that both stayed where they were at the last step overlap as
+// they did then: the pair's contacts are kept rather than worked out again (a resting avatar deep
+// in a press's trigger costs Bullet a penetration solve every step).
+void NearUnlessLeftInPlace(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+  if (pair.m_algorithm) {
+    const auto& a = *static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto& b = *static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    if ((IsTriggerLeftInPlace(a) && IsKinematicLeftInPlace(b)) || (IsTriggerLeftInPlace(b) && IsKinematicLeftInPlace(a))) return;
+  }
+  btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
 }  // namespace
 
 BulletScene::BulletScene()
@@ -84,6 +105,7 @@ BulletScene::BulletScene()
   // thinner than that could sink past its own middle in one step.
   world_->getDispatchInfo().m_allowedCcdPenetration = kSweptApproach;
   world_->setGravity(ToBullet(gravity_));
+  dispatcher_->setNearCallback(NearUnlessLeftInPlace);
 }
 
 BulletScene::~BulletScene() = default;
@@ -258,6 +280,7 @@ void BulletScene::BuildTrigger(ColliderEntry& collider, const btTransform& place
   world_->addCollisionObject(ghost.get(), kTriggerGroup, collider.noticesStatic ? kTriggerMask : kTriggerMask & ~kStaticGroup);
   // Awake for good, so its pairs reach the narrow phase even against resting bodies.
   ghost->setActivationState(DISABLE_DEACTIVATION);
+  collider.placedThisStep = true;
   collider.bulletObject = std::move(ghost);
   AddTrigger(collider);
 }
@@ -356,6 +379,7 @@ void BulletScene::Push(ObjectEntry& entry) {
     btCollisionObject* object = collider->bulletObject.get();
     if (!object) continue;
     object->setWorldTransform(placement * Translation(collider->offset));
+    collider->placedThisStep = true;
     if (!collider->trigger || object->getUserIndex3() == kPlacedOnlyByPush) world_->updateSingleAabb(object);
   }
 }
@@ -364,6 +388,7 @@ void BulletScene::Simulate(float deltaTime) {
   compoundSweeps_.Note(dynamic_);
   world_->stepSimulation(deltaTime, 0, deltaTime);
   compoundSweeps_.Clamp(*world_);
+  for (ColliderEntry* trigger : triggers_) trigger->placedThisStep = false;
   // A body still this step has already handed on its last move's velocity.
   for (ObjectEntry* entry : kinematic_) {
     if (!entry->movedThisStep && entry->body->isActive()) entry->body->setActivationState(ISLAND_SLEEPING);

@@ -35,6 +35,7 @@ struct ColliderEntry {
   std::unique_ptr<btCollisionObject> bulletObject;  // a static collider or a trigger ghost; none for body parts
   int part = -1;                                    // child index in the body's compound shape
   std::size_t triggerIndex = kNoIndex;              // place in the scene's trigger list
+  bool placedThisStep = true;                       // a trigger built or moved since the last step
 };
 
 }  // namespace engine::internal

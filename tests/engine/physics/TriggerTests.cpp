@@ -294,5 +294,40 @@ TEST(TriggerTest, EnterNotYetDeliveredIsWithdrawnWhenItsColliderLeaves) {
   EXPECT_EQ(log, (Events{"Zone A: enter Avatar", "Zone A: exit Avatar"}));
 }
 
+TEST(TriggerTest, OverlapWithABodyAtRestHoldsUntilEitherIsMovedAway) {
+  struct Case {
+    const char* name;
+    bool moveTrigger;  // else the body moves
+  };
+  const Case cases[] = {{"trigger moved", true}, {"body moved", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PhysicsScene scene;
+    Object& trigger = scene.AddTriggerBox("Zone", Vec3(6.0f, 0.0f, 0.0f));
+    // An avatar's capsule stands off its object's origin, as the player's does.
+    Object& avatar = scene.AddKinematic<CapsuleCollider>("Avatar", Vec3(0.0f, -0.8f, 0.0f));
+    avatar.GetComponent<CapsuleCollider>()->center = Vec3(0.0f, 0.8f, 0.0f);
+    scene.Step(3);
+    ASSERT_TRUE(PhysicsScene::LogOf(trigger).empty());
+    Object& mover = c.moveTrigger ? trigger : avatar;
+    const Vec3 start = mover.transform().position();
+    // Corner to corner: their bounding boxes still meet, the box and the round capsule do not.
+    const Vec3 aside(1.4f, 0.0f, 1.4f);
+    const Vec3 onto = c.moveTrigger ? Vec3(0.0f) : Vec3(6.0f, -0.8f, 0.0f);
+
+    mover.transform().SetPosition(onto);
+    scene.Step();
+    EXPECT_EQ(PhysicsScene::LogOf(trigger), Events{"enter Avatar"});
+    scene.Step(30);
+    EXPECT_EQ(PhysicsScene::LogOf(trigger), Events{"enter Avatar"}) << "both at rest: still inside";
+    mover.transform().SetPosition(c.moveTrigger ? onto + aside : onto - aside);
+    scene.Step();
+    EXPECT_EQ(PhysicsScene::LogOf(trigger), (Events{"enter Avatar", "exit Avatar"}));
+    mover.transform().SetPosition(start);
+    scene.Step();
+    EXPECT_EQ(PhysicsScene::LogOf(trigger), (Events{"enter Avatar", "exit Avatar"}));
+  }
+}
+
 }  // namespace
 }  // namespace engine::test
