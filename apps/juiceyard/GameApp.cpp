@@ -265,6 +265,7 @@ int RunGame(const Options& options) {
     // The level ends with the run: what it still owes the player (bills on their way to the
     // backpack) is paid before the last save.
     services.world.DestroySceneObjects();
+    narrator.FinishFirstSave();
     // After a failure a profile that play did not change stays exactly as stored.
     const bool unchanged = failed && !ProfileChangedSinceSaved(services);
     const bool saved = !unchanged && SaveOnExit(services);

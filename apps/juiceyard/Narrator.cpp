@@ -28,11 +28,22 @@ void Narrator::AfterFrame() {
       Say("level " + args.value("level", "?") + " completed, score " + args.value("score", engine::Json(0)).dump());
     }
   }
-  const int saves = services_.preferences.saveCount();
-  if (saves > savesSeen_) {
-    if (savesSeen_ == 0) Say("profile saved to " + services_.preferences.FilePath().string() + " (then every second)");
-    savesSeen_ = saves;
-  }
+  TellFirstSave();
+}
+
+void Narrator::FinishFirstSave() {
+  if (firstSaveTold_ || services_.preferences.saveCount() == 0) return;
+  services_.preferences.Flush();
+  TellFirstSave();
+}
+
+// Told once the first save is on disk or has failed: saving happens off the frame.
+void Narrator::TellFirstSave() {
+  const engine::PreferenceStore& preferences = services_.preferences;
+  if (firstSaveTold_ || preferences.saveCount() == 0 || preferences.IsWriting()) return;
+  firstSaveTold_ = true;
+  const std::string file = preferences.FilePath().string();
+  Say(preferences.IsSavedToDisk() ? "profile saved to " + file + " (then every second)" : "profile not saved to " + file);
 }
 
 }  // namespace juiceyard

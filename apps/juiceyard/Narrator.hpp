@@ -14,12 +14,16 @@ class Narrator {
   explicit Narrator(GameServices& services) : services_(services) {}
   void AfterFrame();
   void Say(const std::string& line) const;
+  // At the end of a run: waits for a first save still being written, so it is told before the last line.
+  void FinishFirstSave();
 
  private:
+  void TellFirstSave();
+
   GameServices& services_;
   std::string lastScene_;
   std::uint64_t eventsSeen_ = 0;
-  int savesSeen_ = 0;
+  bool firstSaveTold_ = false;
 };
 
 }  // namespace juiceyard

@@ -253,11 +253,6 @@ struct FieldCodec<std::vector<V>> {
   }
 };
 
-template <class R, class = void>
-struct IsRecord : std::false_type {};
-template <class R>
-struct IsRecord<R, std::void_t<decltype(R::Describe(std::declval<RecordBuilder<R>&>()))>> : std::true_type {};
-
 template <class R>
 const std::vector<FieldAccess<R>>& RecordFields() {
   static const std::vector<FieldAccess<R>> fields = [] {

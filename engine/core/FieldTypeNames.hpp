@@ -76,4 +76,28 @@ std::string FieldTypeNameOf() {
   }
 }
 
+template <class V>
+const RecordGuide* FieldRecordOf() {
+  if constexpr (detail::IsVector<V>::value) {
+    return FieldRecordOf<typename detail::IsVector<V>::Item>();
+  } else if constexpr (detail::IsSharedRecord<V>::value) {
+    return FieldRecordOf<typename detail::IsSharedRecord<V>::Record>();
+  } else if constexpr (IsRecord<V>::value) {
+    static const RecordGuide guide = [] {
+      RecordGuide made;
+      made.name = DemangledTypeName(typeid(V));
+      const V fresh{};
+      const WriteContext context;
+      for (const FieldAccess<V>& field : RecordFields<V>()) {
+        made.fields.push_back({field.name, field.typeName ? field.typeName() : "", field.write(fresh, context),
+                               field.limit.text, field.record});
+      }
+      return made;
+    }();
+    return &guide;
+  } else {
+    return nullptr;
+  }
+}
+
 }  // namespace engine

@@ -72,6 +72,23 @@ enum HookMask : std::uint32_t {
 
 template <class V>
 std::string FieldTypeNameOf();  // engine/core/FieldTypeNames.hpp
+
+// A plain record as the component guide lists it: its fields, their kinds and the values a
+// record made by the code holds.
+struct RecordGuide {
+  struct Field {
+    std::string name;
+    std::string type;
+    Json defaultValue;
+    std::string limits;
+    const RecordGuide* (*record)() = nullptr;
+  };
+  std::string name;
+  std::vector<Field> fields;
+};
+// The record a field of kind V holds (itself, in a list or shared), or null for other kinds.
+template <class V>
+const RecordGuide* FieldRecordOf();  // engine/core/FieldTypeNames.hpp
 // Bounds a field's scene value must keep, checked before the value is read so that the check and
 // the build refuse the same values. `text` says them ("from 0 to 10000"); empty for none.
 struct FieldLimit {
@@ -99,6 +116,8 @@ struct FieldAccess {
   std::string name;
   // The kind of value, in the component guide's words; asked only when the guide is written.
   std::string (*typeName)() = nullptr;
+  // The record it holds, likewise asked only by the guide.
+  const RecordGuide* (*record)() = nullptr;
   FieldLimit limit;
   std::function<Json(const Owner&, const WriteContext&)> write;
   std::function<void(Owner&, const Json&, ReadContext&)> read;
@@ -199,6 +218,7 @@ class FieldListBuilder {
     FieldAccess<Owner> field;
     field.name = std::move(name);
     field.typeName = &FieldTypeNameOf<V>;
+    field.record = &FieldRecordOf<V>;
     field.limit = limit;
     field.write = [member](const Owner& owner, const WriteContext& context) {
       return Codec::Write(owner.*member, context);
@@ -218,6 +238,14 @@ class FieldListBuilder {
 template <class R>
 class RecordBuilder : public FieldListBuilder<R> {};
 
+template <class R, class = void>
+struct IsRecord : std::false_type {};
+template <class R>
+struct IsRecord<R, std::void_t<decltype(R::Describe(std::declval<RecordBuilder<R>&>()))>> : std::true_type {};
+// A record's fields, described once (engine/core/FieldCodecs.hpp).
+template <class R>
+const std::vector<FieldAccess<R>>& RecordFields();
+
 template <class T>
 class TypeBuilder {
  public:
@@ -229,6 +257,7 @@ class TypeBuilder {
     FieldInfo field;
     field.name = std::move(fieldName);
     field.typeName = &FieldTypeNameOf<V>;
+    field.record = &FieldRecordOf<V>;
     field.limit = limit;
     field.write = [member](const Component& owner, const WriteContext& context) {
       return FieldCodec<V>::Write(static_cast<const T&>(owner).*member, context);

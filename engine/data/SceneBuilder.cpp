@@ -111,6 +111,8 @@ class SceneBuild {
   void ReadPendingFields();
   void ResolveReferences();
   void ApplyRules();
+  const std::string* FileOfValue(const Component& component, std::string_view fieldName,
+                                 const std::string* componentFile) const;
   Object* Resolve(const PendingReference& reference, std::string_view path, std::string& error);
   Object* FindInScene(std::string_view path) const;
   Object* Template(const std::string& name, std::string& error);
@@ -486,9 +488,19 @@ void SceneBuild::ApplyRules() {
   for (const auto& [component, file] : ruled_) {
     for (const ComponentRule& rule : component->type().rules) {
       const std::string refusal = HideStaging(rule.refusal(*component));
-      if (!refusal.empty()) Report(Where{file, &component->object(), -1, &component->type(), rule.field}, refusal);
+      if (refusal.empty()) continue;
+      Report(Where{FileOfValue(*component, rule.field, file), &component->object(), -1, &component->type(), rule.field},
+             refusal);
     }
   }
+}
+
+// The file the field's value was last written in (an override's, say), else the component's own.
+const std::string* SceneBuild::FileOfValue(const Component& component, std::string_view fieldName,
+                                           const std::string* componentFile) const {
+  const FieldInfo* field = component.type().FindField(fieldName);
+  const auto slot = field ? fieldSlots_.find({&component, field}) : fieldSlots_.end();
+  return slot == fieldSlots_.end() ? componentFile : fields_[slot->second].file;
 }
 
 Object* SceneBuild::Resolve(const PendingReference& reference, std::string_view path, std::string& error) {

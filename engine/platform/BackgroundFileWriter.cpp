@@ -36,6 +36,8 @@ void BackgroundFileWriter::Submit(std::string bytes) {
 
 void BackgroundFileWriter::Flush() {}
 
+bool BackgroundFileWriter::IsSettled() const { return true; }
+
 void BackgroundFileWriter::RunWriter() {}
 #else
 BackgroundFileWriter::BackgroundFileWriter(std::filesystem::path file)
@@ -66,6 +68,11 @@ void BackgroundFileWriter::Submit(std::string bytes) {
 void BackgroundFileWriter::Flush() {
   std::unique_lock lock(mutex);
   written.wait(lock, [this] { return settledCount == submittedCount; });
+}
+
+bool BackgroundFileWriter::IsSettled() const {
+  std::lock_guard lock(mutex);
+  return settledCount == submittedCount;
 }
 
 void BackgroundFileWriter::RunWriter() {

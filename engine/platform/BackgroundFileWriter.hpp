@@ -31,6 +31,8 @@ class BackgroundFileWriter {
 
   // Queries
   const std::filesystem::path& FilePath() const { return file; }
+  // Whether every submitted snapshot has been written or its failure reported, without waiting.
+  bool IsSettled() const;
   // Whether the newest write failed (a full disk, say): the file holds an older snapshot.
   bool IsFailing() const {
     std::lock_guard lock(mutex);

@@ -44,6 +44,8 @@ class PreferenceStore {
   void Save();
   // Blocks until everything saved so far is on disk, or its failure has been reported.
   void Flush();
+  // Whether a save is still being written; once not, IsSavedToDisk tells how it went.
+  bool IsWriting() const { return !writer.IsSettled(); }
   // Whether the file holds the newest flushed save: false after a failed write, or when an
   // unreadable file could not be moved aside and saving is off.
   bool IsSavedToDisk() const { return canSave && !writer.IsFailing(); }

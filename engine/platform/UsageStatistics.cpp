@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 #include "engine/core/Log.hpp"
 #include "engine/platform/DataFolder.hpp"
@@ -33,11 +34,17 @@ std::string Dump(const nlohmann::json& value) {
   return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
+// Built by hand to keep the field order event, args, time that readers of the log expect.
+std::string FormatLine(const nlohmann::json& name, const nlohmann::json& arguments, const std::string& time) {
+  return "{\"event\":" + Dump(name) + ",\"args\":" + Dump(arguments) + ",\"time\":\"" + time + "\"}\n";
+}
+
 }  // namespace
 
-UsageStatistics::UsageStatistics(std::filesystem::path dataFolder) : file(dataFolder / "events.jsonl") {
+UsageStatistics::UsageStatistics(std::filesystem::path dataFolder)
+    : folder(std::move(dataFolder)), file(folder / "events.jsonl") {
   std::string error;
-  if (!EnsureFolder(dataFolder, &error)) {
+  if (!EnsureFolder(folder, &error)) {
     LogWarning("usage statistics will not be logged: " + error);
     return;
   }
@@ -52,8 +59,7 @@ void UsageStatistics::Send(std::string_view eventName, nlohmann::json arguments)
   if (arguments.is_null()) arguments = nlohmann::json::object();
   const std::string time = UtcIsoTimeNow();
   const nlohmann::json name(eventName);
-  // Built by hand to keep the field order event, args, time that readers of the log expect.
-  AppendLine("{\"event\":" + Dump(name) + ",\"args\":" + Dump(arguments) + ",\"time\":\"" + time + "\"}\n");
+  AppendLine(FormatLine(name, arguments, time));
   sent.push_back(nlohmann::json{{"event", name}, {"args", std::move(arguments)}, {"time", time}});
   ++sentCount_;
   if (sent.size() > kKeptEvents) sent.pop_front();
@@ -79,8 +85,33 @@ void UsageStatistics::Open() {
   ::fcntl(fd, F_SETFL, O_APPEND);
 }
 
-// One write call per line, so the line lands whole even if the game dies right after.
 void UsageStatistics::AppendLine(const std::string& line) {
+  if (fd < 0) return;
+  ReopenIfRemoved();
+  WriteLine(line);
+}
+
+// One fstat per line written: events come a few a level, and a line written into a removed file
+// would be lost for good.
+void UsageStatistics::ReopenIfRemoved() {
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || info.st_nlink > 0) return;
+  ::close(fd);
+  fd = -1;
+  std::string error;
+  if (!EnsureFolder(folder, &error)) {
+    LogWarning("usage log '" + file.string() + "' was removed and cannot be made again: " + error);
+    return;
+  }
+  // Made again without a word, as the profile's save makes its folder again.
+  Open();
+  for (const nlohmann::json& event : sent) {
+    WriteLine(FormatLine(event.at("event"), event.at("args"), event.at("time").get<std::string>()));
+  }
+}
+
+// One write call per line, so the line lands whole even if the game dies right after.
+void UsageStatistics::WriteLine(const std::string& line) {
   if (fd < 0) return;
   ssize_t written = -1;
   do {

@@ -14,6 +14,8 @@ namespace engine {
 class UsageStatistics {
  public:
   // Opens events.jsonl for appending, creating the folder if missing; warns once if it cannot.
+  // When the file is removed while open (the data folder deleted mid-run), the next event starts
+  // a new one there, holding the events still kept in memory.
   explicit UsageStatistics(std::filesystem::path dataFolder);
   ~UsageStatistics();
   UsageStatistics(const UsageStatistics&) = delete;
@@ -35,7 +37,10 @@ class UsageStatistics {
  private:
   void Open();
   void AppendLine(const std::string& line);
+  void ReopenIfRemoved();
+  void WriteLine(const std::string& line);
 
+  std::filesystem::path folder;
   std::filesystem::path file;
   std::deque<nlohmann::json> sent;
   std::uint64_t sentCount_ = 0;

@@ -29,7 +29,7 @@ void Level::Describe(engine::TypeBuilder<Level>& type) {
 
 void Level::onCreate() {
   KeepFirstLiveInstance(singleton, *this);
-  if (singleton.get() == this) progress_.Resume(Number(), bottleCosts);
+  if (singleton.get() == this) progress_.Resume(world(), Number(), bottleCosts);
 }
 
 // Without a scene list (a level built by hand) the profile's level is the one in play.

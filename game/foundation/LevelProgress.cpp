@@ -15,10 +15,6 @@ namespace {
 
 using engine::Json;
 
-engine::PreferenceStore* Store() {
-  return engine::World::HasCurrent() ? engine::World::Current().Find<engine::PreferenceStore>() : nullptr;
-}
-
 bool ReadInt(const Json& value, const std::string& what, std::int32_t& out, std::string& why) {
   if (!value.is_number_integer() || !engine::WholeNumberFits<std::int32_t>(value)) {
     why = what + " is not a whole number in range";
@@ -113,12 +109,12 @@ std::optional<LevelProgress::Record> LevelProgress::FromJson(const std::string& 
   return record;
 }
 
-void LevelProgress::Resume(std::int32_t level, const std::vector<BottleCostRef>& lines) {
+void LevelProgress::Resume(engine::World& world, std::int32_t level, const std::vector<BottleCostRef>& lines) {
+  store_ = world.Find<engine::PreferenceStore>();
   resumed_ = true;
   level_ = level;
   orders_ = Snapshot(lines);
-  engine::PreferenceStore* store = Store();
-  const std::optional<std::string> text = store ? store->GetString(PrefsKey) : std::nullopt;
+  const std::optional<std::string> text = store_ ? store_->GetString(PrefsKey) : std::nullopt;
   if (!text) return;
   std::string why;
   const std::optional<Record> record = FromJson(*text, &why);
@@ -130,8 +126,7 @@ void LevelProgress::Resume(std::int32_t level, const std::vector<BottleCostRef>&
 }
 
 void LevelProgress::Note(const std::vector<BottleCostRef>& lines) const {
-  engine::PreferenceStore* store = Store();
-  if (!resumed_ || finished_ || !store) return;
+  if (!resumed_ || finished_ || !store_) return;
   Record record{level_, orders_, {}};
   const std::vector<BottleCost> now = Snapshot(lines);
   bool anyPaid = false;
@@ -141,16 +136,16 @@ void LevelProgress::Note(const std::vector<BottleCostRef>& lines) const {
     anyPaid |= paid > 0;
   }
   if (anyPaid) {
-    store->SetString(PrefsKey, ToJson(record));
+    store_->SetString(PrefsKey, ToJson(record));
   } else {
-    store->DeleteKey(PrefsKey);
+    store_->DeleteKey(PrefsKey);
   }
 }
 
 void LevelProgress::Finish() {
   if (!resumed_) return;
   finished_ = true;
-  if (engine::PreferenceStore* store = Store()) store->DeleteKey(PrefsKey);
+  if (store_) store_->DeleteKey(PrefsKey);
 }
 
 std::string LevelProgress::Mismatch(const Record& record) const {
@@ -175,7 +170,7 @@ std::string LevelProgress::Mismatch(const Record& record) const {
 
 // The file keeps the text as it was; the store forgets it, so the next save does not carry it on.
 void LevelProgress::SetAside(const std::string& why) const {
-  engine::PreferenceStore& store = *Store();
+  engine::PreferenceStore& store = *store_;
   const std::filesystem::path copy = store.KeepCopyAside();
   engine::LogWarning(std::string("the level progress \"") + PrefsKey + "\" in '" + store.FilePath().string() +
                      "' does not fit level " + std::to_string(level_) + " (" + why + "); " +

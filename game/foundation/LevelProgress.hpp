@@ -11,6 +11,11 @@
 
 #include "game/foundation/BottleCost.hpp"
 
+namespace engine {
+class PreferenceStore;
+class World;
+}  // namespace engine
+
 namespace game {
 
 class LevelProgress {
@@ -29,8 +34,9 @@ class LevelProgress {
 
   // Level start: notes the orders as the scene set them, then pays the lines down as far as the
   // stored record of this level says. A record of another level or of other orders, or one that
-  // cannot be read, is set aside with one warning and the level starts fresh.
-  void Resume(std::int32_t level, const std::vector<BottleCostRef>& lines);
+  // cannot be read, is set aside with one warning and the level starts fresh. The record is kept
+  // in the world's preference store; without one nothing is kept.
+  void Resume(engine::World& world, std::int32_t level, const std::vector<BottleCostRef>& lines);
   // After a line was paid: the record the next save writes.
   void Note(const std::vector<BottleCostRef>& lines) const;
   // The level is complete: the record goes, in the same save that moves the profile on, and a
@@ -42,6 +48,7 @@ class LevelProgress {
   std::string Mismatch(const Record& record) const;
   void SetAside(const std::string& why) const;
 
+  engine::PreferenceStore* store_ = nullptr;
   bool resumed_ = false;
   bool finished_ = false;
   std::int32_t level_ = 0;

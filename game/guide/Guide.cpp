@@ -96,7 +96,7 @@ void Guide::Describe(engine::TypeBuilder<Guide>& type) {
 
 void Guide::onCreate() {
   KeepFirstLiveInstance(singleton, *this);
-  if (const std::string stored = HintsSetting::Unreadable(); !stored.empty()) {
+  if (const std::string stored = HintsSetting::Unreadable(world()); !stored.empty()) {
     engine::LogWarning(std::string("the preference \"") + HintsSetting::PrefsKey + "\" holds \"" + stored +
                        "\", not \"on\" or \"off\"; hints stay on");
   }
@@ -134,7 +134,7 @@ void Guide::ReadStep() {
   hasTarget = place.has_value();
   targetPosition = place.value_or(engine::Vec3(0.0f));
   text = GuideLine(step_.kind, KindOf(step_, situation));
-  Show(schedule_.IsShown() && !situation.levelCompleted && HintsSetting::IsOn());
+  Show(schedule_.IsShown() && !situation.levelCompleted && HintsSetting::IsOn(world()));
 }
 
 EFruitType Guide::KindOf(const NextStep& step, const PlaySituation& situation) const {

@@ -5,25 +5,17 @@
 
 namespace game {
 
-namespace {
-
-engine::PreferenceStore* Store() {
-  return engine::World::HasCurrent() ? engine::World::Current().Find<engine::PreferenceStore>() : nullptr;
-}
-
-}  // namespace
-
-bool HintsSetting::IsOn() {
-  const engine::PreferenceStore* store = Store();
+bool HintsSetting::IsOn(const engine::World& world) {
+  const auto* store = world.Find<engine::PreferenceStore>();
   return !store || store->GetString(PrefsKey) != std::optional<std::string>("off");
 }
 
-void HintsSetting::Set(bool on) {
-  if (engine::PreferenceStore* store = Store()) store->SetString(PrefsKey, on ? "on" : "off");
+void HintsSetting::Set(engine::World& world, bool on) {
+  if (auto* store = world.Find<engine::PreferenceStore>()) store->SetString(PrefsKey, on ? "on" : "off");
 }
 
-std::string HintsSetting::Unreadable() {
-  const engine::PreferenceStore* store = Store();
+std::string HintsSetting::Unreadable(const engine::World& world) {
+  const auto* store = world.Find<engine::PreferenceStore>();
   const std::optional<std::string> text = store ? store->GetString(PrefsKey) : std::nullopt;
   return text && *text != "on" && *text != "off" ? *text : std::string();
 }

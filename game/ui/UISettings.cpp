@@ -29,7 +29,7 @@ void UISettings::onFrame() {
   const ProfileSettings& settings = Profile::instance().settings;
   DrawSwitch(settings.isMusicEnabled, musicSwitch.get(), musicState.get());
   DrawSwitch(settings.useVibrations, vibrationSwitch.get(), vibrationState.get());
-  DrawSwitch(HintsSetting::IsOn(), hintsSwitch.get(), hintsState.get());
+  DrawSwitch(HintsSetting::IsOn(world()), hintsSwitch.get(), hintsState.get());
 }
 
 void UISettings::DrawSwitch(bool on, engine::Image* image, engine::Text* state) const {
@@ -60,7 +60,7 @@ void UISettings::ToggleVibration() {
   settings.useVibrations = !settings.useVibrations;
 }
 
-void UISettings::ToggleHints() { HintsSetting::Set(!HintsSetting::IsOn()); }
+void UISettings::ToggleHints() { HintsSetting::Set(world(), !HintsSetting::IsOn(world())); }
 
 void UISettings::ApplyMusicSetting() {
   if (SoundManager::singleton) SoundManager::singleton->MuteMusic(!Profile::instance().settings.isMusicEnabled);

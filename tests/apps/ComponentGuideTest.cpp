@@ -34,6 +34,30 @@ TEST(ComponentGuide, NamesEachFieldsKindAndCodeDefault) {
   EXPECT_NE(std::find(interaction.operations.begin(), interaction.operations.end(), "OnHit"), interaction.operations.end());
 }
 
+std::string FieldLine(const std::vector<engine::RecordDescription>& records, const std::string& record,
+                      const std::string& field) {
+  for (const engine::RecordDescription& entry : records) {
+    if (entry.name == record) return FieldLine(engine::ComponentDescription{entry.name, entry.fields, {}}, field);
+  }
+  return "(no record " + record + ")";
+}
+
+// A field that holds records names them; the guide lists each record's own fields too.
+TEST(ComponentGuide, RecordsThatFieldsHoldAreListedWithTheirFields) {
+  juiceyard::RegisterAllTypes();
+  const std::vector<engine::RecordDescription> records = engine::DescribeRecords(engine::TypeRegistry::Global());
+  EXPECT_EQ(FieldLine(records, "BottleCost", "type"), "EFruitType (Empty, Orange, Pomegrade, Apple) = \"Empty\"");
+  EXPECT_EQ(FieldLine(records, "BottleCost", "amount"), "integer = 0");
+  EXPECT_EQ(FieldLine(records, "AnimatorState", "when"), "text = \"\"");
+  EXPECT_EQ(FieldLine(records, "AnimatorState", "clip"), "AnimationClip asset = null");
+
+  const std::string guide = engine::ComponentGuideMarkdown(engine::TypeRegistry::Global());
+  const std::size_t recordsAt = guide.find("\n# Records\n");
+  ASSERT_NE(recordsAt, std::string::npos);
+  EXPECT_NE(guide.find("\n## BottleCost\n\n| field | type | default |\n|---|---|---|\n| type | EFruitType", recordsAt),
+            std::string::npos);
+}
+
 TEST(ComponentGuide, TheCheckedInGuideIsWhatTheBuildDescribes) {
   FILE* pipe = popen("\"" JY_GAME_BINARY "\" --describe-components", "r");
   ASSERT_NE(pipe, nullptr);

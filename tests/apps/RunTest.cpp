@@ -133,6 +133,22 @@ TEST_F(RunTest, ARunShorterThanASecondStillSavesAtExit) {
   EXPECT_EQ(StoredProfile(data), kNewProfileAfterOneStart);
 }
 
+// The console tells how the first save went: a save that could not be written is not called saved.
+TEST_F(RunTest, TheFirstSaveIsToldAsSavedOnlyWhenItReachedTheDisk) {
+  const std::string file = (data / "prefs.json").string();
+  const Result saved = RunGame(Common() + " --seconds 3");
+  ASSERT_EQ(saved.exitCode, 0) << saved.output;
+  EXPECT_NE(saved.output.find("profile saved to " + file + " (then every second)"), std::string::npos) << saved.output;
+
+  fs::remove_all(data);
+  // A folder where the save stages its new bytes: every write fails.
+  fs::create_directories(data / "prefs.json.tmp");
+  const Result failed = RunGame(Common() + " --seconds 3");
+  EXPECT_EQ(failed.output.find("profile saved to"), std::string::npos) << failed.output;
+  EXPECT_NE(failed.output.find("profile not saved to " + file), std::string::npos) << failed.output;
+  EXPECT_NE(failed.output.find("finished; profile not saved"), std::string::npos) << failed.output;
+}
+
 TEST_F(RunTest, SecondRunCountsAnotherStart) {
   ASSERT_EQ(RunGame(Common() + " --frames 20").exitCode, 0);
   ASSERT_EQ(RunGame(Common() + " --frames 20").exitCode, 0);

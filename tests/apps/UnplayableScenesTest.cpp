@@ -45,6 +45,13 @@ const std::vector<Unplayable>& Cases() {
        {{"Bottle", R"({"name": "Bottle", "children": [{"name": "Stand", "active": false, "components": [{"type": "Press"}]}]})"}},
        "scenes/Bad.json: object \"Press\", component Press, field \"bottleTemplate\": the bottle template "
        "\"[Templates]/Bottle\" holds a Press"},
+      {"a press prefab whose bottle template is overridden with one holding a press",
+       R"({"objects": [{"name": "Yard", "children": [
+          {"prefab": "Press", "overrides": {"": {"Press": {"bottleTemplate": "prefab:Bottle"}}}}]}]})",
+       {{"Press", R"({"name": "Press", "components": [{"type": "Press"}]})"},
+        {"Bottle", R"({"name": "Bottle", "components": [{"type": "Press"}]})"}},
+       "scenes/Bad.json: object \"Yard/Press\", component Press, field \"bottleTemplate\": the bottle template "
+       "\"[Templates]/Bottle\" holds a Press"},
       {"a particle pool past its limit",
        R"({"objects": [{"name": "Leaves", "components": [{"type": "ParticleSystem", "maxParticles": 2147483647}]}]})",
        {},

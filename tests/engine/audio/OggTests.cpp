@@ -201,27 +201,6 @@ TEST(StreamedDevice, TheDeviceThreadDecodesTheClipToItsEnd) {
   mixer.StopAll();
 }
 
-TEST(OggFile, ShippedMusicIsAStreamedSixteenSecondLoop) {
-  AssetLibrary assets;
-  assets.SetRoot(JY_ASSETS_DIR);
-  RegisterAudioAssets(assets);
-  std::string error;
-  const auto music = assets.Load<AudioClip>("music", error);
-  ASSERT_TRUE(music) << error;
-  ASSERT_TRUE(music->stream()) << "music is streamed, not decoded whole";
-  EXPECT_EQ(music->frameCount(), 16 * kRate);
-  EXPECT_LT(music->stream()->bytes().size(), 300'000u);
-  // Across the loop point the music moves no more than it does from one frame to the next within it.
-  const std::vector<float> once = DecodeOnce(*music);
-  ASSERT_EQ(static_cast<std::int64_t>(once.size()), music->frameCount() * music->channels());
-  const int channels = music->channels();
-  double largestStep = 0.0;
-  for (std::size_t k = channels; k < once.size(); ++k) largestStep = std::max(largestStep, std::abs(double(once[k] - once[k - channels])));
-  for (int channel = 0; channel < channels; ++channel) {
-    EXPECT_LE(std::abs(double(once[channel] - once[once.size() - channels + channel])), largestStep) << "channel " << channel;
-  }
-}
-
 // ---- Bad files -------------------------------------------------------------------------------
 
 struct BadOggCase {

@@ -112,6 +112,28 @@ TEST(UsageStatistics, ALogThatIsNotARegularFileIsLeftAloneWithOneWarning) {
   EXPECT_NE(warnings[0].find("not a regular file"), std::string::npos) << warnings[0];
 }
 
+// Deleting the data folder mid-run must not send the rest of the run's events into a removed file.
+TEST(UsageStatistics, ALogRemovedWhileOpenIsStartedAgainWithTheEventsKeptInMemory) {
+  TempFolder temp;
+  const std::filesystem::path folder = temp.path / "data";
+  UsageStatistics statistics(folder);
+  statistics.Send("game_started", {{"level", "1"}});
+  statistics.Send("game_finished", {{"level", "1"}});
+  std::filesystem::remove_all(folder);
+  LogCapture log;
+
+  statistics.Send("game_started", {{"level", "2"}});
+  statistics.Send("game_finished", {{"level", "2"}});
+
+  const std::vector<std::string> lines = Lines(ReadFile(folder / "events.jsonl"));
+  ASSERT_EQ(lines.size(), 4u);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    EXPECT_EQ(lines[i].rfind("{\"event\":", 0), 0u) << lines[i];
+    EXPECT_EQ(nlohmann::json::parse(lines[i]), statistics.Sent().at(i));
+  }
+  EXPECT_TRUE(log.Warnings().empty());
+}
+
 // A long run sends two events a level: the log file takes them all, memory only the latest.
 TEST(UsageStatistics, MemoryKeepsOnlyTheLatestEventsWhileTheFileKeepsThemAll) {
   TempFolder temp;

@@ -129,8 +129,8 @@ TEST_F(Settings, TheHintsSwitchHidesTheGuideAndIsKeptBesideTheProfileNotInIt) {
 
 TEST_F(Settings, AStoredHintsValueThatIsNeitherOnNorOffLeavesHintsOn) {
   w.t.game.preferences->SetString(game::HintsSetting::PrefsKey, "maybe");
-  EXPECT_TRUE(game::HintsSetting::IsOn());
-  EXPECT_EQ(game::HintsSetting::Unreadable(), "maybe");
+  EXPECT_TRUE(game::HintsSetting::IsOn(w.t.world()));
+  EXPECT_EQ(game::HintsSetting::Unreadable(w.t.world()), "maybe");
 }
 
 }  // namespace
