@@ -44,13 +44,13 @@ class SdlWindowHost : public WindowHost, public engine::FrameCapture {
   }
 
   void Detach(GameServices& services) override {
+    // The controllers' subsystem stops with the input source: not while SDL starts the sound's.
+    services.audio.FinishStartingDevice();
     input_.reset();
     if (services.world.Find<engine::FrameCapture>() == this) services.world.Withdraw<engine::FrameCapture>();
   }
 
   bool RunFrame(GameServices& services) override {
-    // Sound comes up once the first picture is on screen, so starting never waits for it.
-    if (framesShown_ == 1) services.audio.StartDevice();
     if (!PumpEvents(services)) return false;
     const auto now = std::chrono::steady_clock::now();
     const auto sinceLastFrame = now - last_;
@@ -70,11 +70,7 @@ class SdlWindowHost : public WindowHost, public engine::FrameCapture {
     WritePendingCaptures();
     window_->Swap();
     ++framesShown_;
-    // What the first frame did not need is built once it is on screen.
-    if (framesShown_ == 1) {
-      std::string error;
-      if (!renderer_->BuildScenePrograms(error)) engine::LogError("the scene cannot be drawn: " + error);
-    }
+    if (framesShown_ == 1) AfterFirstFrame(services);
     frameMs_.push_back(std::chrono::duration<double, std::milli>(sinceLastFrame).count());
     stepMs_.push_back(std::chrono::duration<double, std::milli>(drawStart - stepStart).count());
     drawMs_.push_back(std::chrono::duration<double, std::milli>(drawEnd - drawStart).count());
@@ -109,6 +105,16 @@ class SdlWindowHost : public WindowHost, public engine::FrameCapture {
   void RequestCapture(std::filesystem::path file) override { captures_.push_back(std::move(file)); }
 
  private:
+  // What the first frame did not need comes once it is on screen: the scene's programs, the
+  // controllers and the sound device (on a worker; the controllers' start comes first, as SDL's
+  // subsystem starts are not safe across threads).
+  void AfterFirstFrame(GameServices& services) {
+    std::string error;
+    if (!renderer_->BuildScenePrograms(error)) engine::LogError("the scene cannot be drawn: " + error);
+    input_->OpenControllers();
+    services.audio.StartDevice();
+  }
+
   bool PumpEvents(GameServices& services) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {

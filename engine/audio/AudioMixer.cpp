@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <optional>
 
@@ -37,30 +38,49 @@ void FillFromMixer(void* mixer, Uint8* stream, int length) {
 
 AudioMixer::AudioMixer(World& world, Mode mode) : world_(world), mode_(mode) {
   retired_.reserve(kVoiceCount);
-  if (mode_ == Mode::Device && !OpenDevice()) mode_ = Mode::Silent;
+  if (mode_ == Mode::Device) {
+    mode_ = Mode::Silent;
+    TakeDevice(OpenPausedDevice());
+  }
   world_.AddSystem(*this);
   world_.Provide<AudioMixer>(*this);
 }
 
 AudioMixer::~AudioMixer() {
+  FinishStartingDevice();
   CloseDevice();
   if (!World::Exists(&world_)) return;
   world_.RemoveSystem(*this);
   if (world_.Find<AudioMixer>() == this) world_.Withdraw<AudioMixer>();
 }
 
-bool AudioMixer::StartDevice() {
-  if (mode_ == Mode::Device) return true;
-  // Called between frames: the game thread is not mixing, so the device's callback takes over.
-  if (!OpenDevice()) return false;
-  mode_ = Mode::Device;
-  return true;
+void AudioMixer::StartDevice() {
+  if (mode_ == Mode::Device || openingDevice_.valid()) return;
+#ifdef __EMSCRIPTEN__
+  // The browser build has no threads.
+  TakeDevice(OpenPausedDevice());
+#else
+  openingDevice_ = std::async(std::launch::async, [this] { return OpenPausedDevice(); });
+#endif
 }
 
-bool AudioMixer::OpenDevice() {
+void AudioMixer::FinishStartingDevice() {
+  if (openingDevice_.valid()) TakeDevice(openingDevice_.get());
+}
+
+// Game thread, between frames: the game thread stops mixing and the device's callback takes over.
+void AudioMixer::TakeDevice(std::uint32_t device) {
+  if (device == 0) return;
+  device_ = device;
+  mode_ = Mode::Device;
+  SDL_PauseAudioDevice(device_, 0);
+}
+
+// Touches nothing of the mixer but its address, which the paused device's callback will get.
+std::uint32_t AudioMixer::OpenPausedDevice() {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     LogWarning(std::string("audio: the sound system did not start (") + SDL_GetError() + "); playing silently");
-    return false;
+    return 0;
   }
   SDL_AudioSpec wanted{};
   wanted.freq = kSampleRate;
@@ -71,14 +91,12 @@ bool AudioMixer::OpenDevice() {
   wanted.userdata = this;
   SDL_AudioSpec obtained{};
   // No allowed changes: SDL converts to whatever the hardware wants behind the callback.
-  device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
-  if (device_ == 0) {
+  const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+  if (device == 0) {
     LogWarning(std::string("audio: no output device (") + SDL_GetError() + "); playing silently");
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return false;
   }
-  SDL_PauseAudioDevice(device_, 0);
-  return true;
+  return device;
 }
 
 void AudioMixer::CloseDevice() {
@@ -92,6 +110,9 @@ void AudioMixer::CloseDevice() {
 // ---- Game thread ----------------------------------------------------------------------------
 
 void AudioMixer::EndFrame() {
+  if (openingDevice_.valid() && openingDevice_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+    FinishStartingDevice();
+  }
   SyncSources();
   if (mode_ == Mode::Silent) AdvanceSilently(world_.time().deltaTime);
   ReleaseRetired();

@@ -9,6 +9,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -55,9 +56,14 @@ class AudioMixer : public WorldSystem {
 
   // Device opens the default output; when that fails it says so once and runs Silent.
   explicit AudioMixer(World& world, Mode mode);
-  // Opens the sound device for a mixer made Silent: a window opens it after its first frame, so
-  // starting up never waits for the sound system. False, and still silent, when there is none.
-  bool StartDevice();
+  // Opens the sound device for a mixer made Silent, on a worker where there are threads: a
+  // window asks after its first frame, and no frame waits for the sound system (a failed open
+  // alone takes SDL a tenth of a second). The mixer stays silent until a frame's end finds the
+  // device open, and for good when there is none.
+  void StartDevice();
+  // Waits for the device StartDevice is opening and takes it; whoever starts or stops another
+  // SDL subsystem calls this first, since SDL's start and stop are not safe across threads.
+  void FinishStartingDevice();
   ~AudioMixer() override;
   AudioMixer(const AudioMixer&) = delete;
   AudioMixer& operator=(const AudioMixer&) = delete;
@@ -127,7 +133,9 @@ class AudioMixer : public WorldSystem {
     std::shared_ptr<VorbisDecoder> stream;
   };
 
-  bool OpenDevice();
+  // The device opened paused (0 when there is none), so nothing mixes before it is taken.
+  std::uint32_t OpenPausedDevice();
+  void TakeDevice(std::uint32_t device);
   void CloseDevice();
   // Game thread
   void Send(const VoiceCommand& command);
@@ -148,6 +156,7 @@ class AudioMixer : public WorldSystem {
   World& world_;
   Mode mode_;
   std::uint32_t device_ = 0;
+  std::future<std::uint32_t> openingDevice_;
   std::atomic<float> masterVolume_{1.0f};
   VoiceCommandQueue commands_;
   std::array<MixVoice, kVoiceCount> voices_{};

@@ -80,11 +80,6 @@ bool IsPhone() {
 
 SdlInputSource::SdlInputSource(Input& input, SDL_Window* window)
     : input_(input), window_(window), controllers_(std::make_unique<Controllers>()) {
-  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
-    ownsSubsystem_ = true;
-  } else {
-    LogInfo(std::string("game controllers unavailable: ") + SDL_GetError());
-  }
   input_.SetRumbleHandler([this](float strength, int milliseconds) {
     SDL_GameController* controller = controllers_->active();
     if (!controller) return;
@@ -102,6 +97,16 @@ SdlInputSource::~SdlInputSource() {
   for (const auto& entry : controllers_->open) SDL_GameControllerClose(entry.controller);
   controllers_->open.clear();
   if (ownsSubsystem_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+void SdlInputSource::OpenControllers() {
+  if (triedControllers_) return;
+  triedControllers_ = true;
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
+    ownsSubsystem_ = true;
+  } else {
+    LogInfo(std::string("game controllers unavailable: ") + SDL_GetError());
+  }
 }
 
 bool SdlInputSource::IsControllerOpen() const { return controllers_->active() != nullptr; }

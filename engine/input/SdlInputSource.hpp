@@ -20,12 +20,15 @@ class Input;
 
 class SdlInputSource {
  public:
-  // Opens SDL's game-controller subsystem; `window`, when given, sets the screen size and the
-  // scale from window points to pixels.
+  // `window`, when given, sets the screen size and the scale from window points to pixels.
   explicit SdlInputSource(Input& input, SDL_Window* window = nullptr);
   SdlInputSource(const SdlInputSource&) = delete;
   SdlInputSource& operator=(const SdlInputSource&) = delete;
   ~SdlInputSource();
+
+  // Starts SDL's game-controller subsystem, once: controllers already plugged in then arrive as
+  // added devices. A window calls it after its first frame, which needs no controller.
+  void OpenControllers();
 
   // Translating
   // Queues what the event means for Input; false when it is not an input event.
@@ -55,6 +58,7 @@ class SdlInputSource {
   // SDL's finger ids are large; the game sees small ones, the lowest free first.
   std::map<std::int64_t, int> fingers_;
   bool ownsSubsystem_ = false;
+  bool triedControllers_ = false;
 };
 
 }  // namespace engine

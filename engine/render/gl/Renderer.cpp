@@ -127,9 +127,7 @@ bool Renderer::Init(const RendererSettings& settings, std::string& error) {
   GLint maxSamples = 0;
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
   settings_.samples = std::clamp(settings_.samples, 0, static_cast<int>(maxSamples));
-  // The sky is all a first frame needs; the scene's programs come with BuildScenePrograms.
-  sky_ = ShaderProgram::Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error);
-  if (!sky_) return false;
+  // No program yet: a first frame under an opaque overlay needs none, BuildScenePrograms makes them.
   meshes_ = std::make_unique<GpuMeshCache>();
   drawsToWindow_ = settings_.samples == 0 && WindowHasDepthAndAlpha();
   glGenVertexArrays(1, &emptyVertexArray_);
@@ -146,11 +144,13 @@ bool Renderer::Init(const RendererSettings& settings, std::string& error) {
 bool Renderer::BuildScenePrograms(std::string& error) {
   if (particle_) return true;
   using namespace shaders;
-  lit_ = ShaderProgram::Build("lit", kLitVertex, kLitFragment, error);
+  sky_ = ShaderProgram::Build("sky", kSkyVertex, kSkyFragment, error);
+  if (sky_) lit_ = ShaderProgram::Build("lit", kLitVertex, kLitFragment, error);
   if (lit_) shadow_ = ShaderProgram::Build("shadow", kShadowVertex, kShadowFragment, error);
   if (shadow_) shadowApply_ = ShaderProgram::Build("shadow apply", kShadowVertex, kShadowApplyFragment, error);
   if (shadowApply_) particle_ = ShaderProgram::Build("particle", kParticleVertex, kParticleFragment, error);
   if (particle_) return true;
+  sky_.reset();
   lit_.reset();
   shadow_.reset();
   shadowApply_.reset();
@@ -231,8 +231,8 @@ void Renderer::Draw(const DrawList& list, glm::ivec2 drawableSize) {
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
   glClearDepth(1.0);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  const bool hasScene = !list.groups().empty() || !list.shadows().empty() || !list.particles().empty();
-  if (hasScene && !HasScenePrograms()) {
+  // Even an empty scene has its sky.
+  if (!HasScenePrograms()) {
     EndFrame();
     return;
   }

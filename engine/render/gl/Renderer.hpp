@@ -33,7 +33,8 @@ struct RenderStats {
 
 class Renderer {
  public:
-  // Null with the reason when this GL cannot build the sky's program or the renderer's buffers.
+  // Null with the reason when this GL cannot make the renderer's buffers. It compiles no
+  // program: see BuildScenePrograms.
   static std::unique_ptr<Renderer> Create(const RendererSettings& settings, std::string& error);
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
@@ -47,9 +48,9 @@ class Renderer {
   void DrawEmpty(const Color& sky, glm::ivec2 drawableSize);
 
   // Start-up
-  // Builds the programs that draw the scene itself (all but the sky). Drawing a scene builds
-  // them when they are still missing; a host calls this after its first frame is on screen, so
-  // that frame waits for none of them. False with the compiler's message.
+  // Builds the programs that draw the scene and its sky. Drawing a scene builds them when they
+  // are still missing (DrawEmpty needs none); a host calls this after its first frame is on
+  // screen, so that frame waits for none of them. False with the compiler's message.
   bool BuildScenePrograms(std::string& error);
 
   // Reading back (call before the window's Swap)

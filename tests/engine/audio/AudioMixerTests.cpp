@@ -324,5 +324,41 @@ TEST(DeviceMixer, FallsBackToSilentWithOneWarningWhenNoDeviceOpens) {
   EXPECT_EQ(mixer.played().size(), 1u);
 }
 
+// A window starts the device after its first frame: the opening never holds up the caller, the
+// game thread mixes until a frame's end takes the device, and a looping voice plays on through.
+TEST(DeviceMixer, ADeviceStartedLaterTakesOverAtAFramesEnd) {
+  test::ScopedAudioDriver driver("dummy");
+  World world;
+  AudioMixer mixer(world, AudioMixer::Mode::Silent);
+  const VoiceId music = mixer.Play(ConstantClip("music", 0.2f, 0.05), {1.0f, 1.0f, true});
+  mixer.StartDevice();
+  EXPECT_EQ(mixer.mode(), AudioMixer::Mode::Silent) << "taken only at a frame's end";
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (mixer.mode() != AudioMixer::Mode::Device && std::chrono::steady_clock::now() < deadline) {
+    world.Advance(1.0f / 60.0f);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  if (mixer.mode() != AudioMixer::Mode::Device) GTEST_SKIP() << "SDL's dummy audio driver is not available";
+  EXPECT_TRUE(mixer.IsPlaying(music));
+  mixer.StartDevice();
+  EXPECT_EQ(mixer.mode(), AudioMixer::Mode::Device) << "a second start changes nothing";
+}
+
+TEST(DeviceMixer, ADeviceStartThatFindsNoneStaysSilentWithOneWarning) {
+  test::ScopedAudioDriver driver("no-such-driver");
+  test::LogCapture log;
+  World world;
+  AudioMixer mixer(world, AudioMixer::Mode::Silent);
+  mixer.StartDevice();
+  mixer.FinishStartingDevice();
+  world.Advance(1.0f / 60.0f);
+  EXPECT_EQ(mixer.mode(), AudioMixer::Mode::Silent);
+  ASSERT_EQ(log.Warnings().size(), 1u);
+  EXPECT_NE(log.Warnings()[0].find("playing silently"), std::string::npos) << log.Warnings()[0];
+  const VoiceId voice = mixer.Play(ConstantClip("button", 0.5f, 0.05), {});
+  world.Advance(0.1f);
+  EXPECT_FALSE(mixer.IsPlaying(voice)) << "silent voices still end with game time";
+}
+
 }  // namespace
 }  // namespace engine

@@ -301,6 +301,15 @@ TEST_F(RenderTest, WithoutACameraTheFrameIsAnEmptySky) {
   EXPECT_GT(centre[2], 200) << Describe(centre);
 }
 
+// The sky's program is built with the scene's, so a camera over nothing still gets its sky
+// from a renderer that has drawn no scene yet.
+TEST_F(RenderTest, ACameraOverAnEmptySceneDrawsItsSkyOnTheFirstFrame) {
+  AddCamera({0, 2, -6}, {0, 2, 0}, Color(0.1f, 0.2f, 0.9f, 1.0f));
+  const Pixel centre = RenderFrame().At(640, 360);
+  EXPECT_GT(centre[2], 150) << "the sky's blue: " << Describe(centre);
+  EXPECT_GT(centre[2], centre[0] + 60) << Describe(centre);
+}
+
 // Restores an environment variable when it goes out of scope.
 class ScopedEnvironment {
  public:
