@@ -68,7 +68,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
   using Setter = std::function<bool(const std::string&)>;
   const std::map<std::string, Setter> valued{
       {"--seconds", [&](const std::string& v) { double s; return ParseDecimal(v, s) && (o.seconds = s, true); }},
-      {"--frames", [&](const std::string& v) { std::int64_t n; return ParseNumber(v, n) && n >= 0 && (o.frames = n, true); }},
+      {"--frames", [&](const std::string& v) { std::int64_t n = 0; return ParseNumber(v, n) && n >= 0 && (o.frames = n, true); }},
       {"--data-dir", [&](const std::string& v) { o.dataDir = v; return !v.empty(); }},
       {"--assets", [&](const std::string& v) { o.assets = v; return !v.empty(); }},
       {"--platform", [&](const std::string& v) { o.platform = v; return v == "android" || v == "ios" || v == "macos"; }},

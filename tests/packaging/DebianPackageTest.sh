@@ -14,7 +14,7 @@ for package in libsdl2-2.0-0 libepoxy0 libbullet3.24 libc6; do
 done
 grep -q -- "-dev" <<<"$depends" && fail "Depends names a development package: $depends"
 size=$(stat -c %s "$deb")
-[ "$size" -le $((2 * 1024 * 1024)) ] || fail "the package is $size bytes, over 2 MB"
+[ "$size" -le $((3 * 512 * 1024)) ] || fail "the package is $size bytes, over 1.5 MiB"
 dpkg-deb -x "$deb" "$scratch/root"
 check_installed "$scratch/root/usr"
 play_installed "$scratch/root/usr" "$scratch"
