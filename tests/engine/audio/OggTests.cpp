@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "AudioTestSupport.hpp"
+#include "DecodeWhole.hpp"
 #include "ScopedAudioDriver.hpp"
 #include "engine/audio/AudioAssets.hpp"
 #include "engine/audio/AudioMixer.hpp"
@@ -39,20 +40,7 @@ std::shared_ptr<AudioClip> LoadFixture(const std::string& name) {
   return clip;
 }
 
-// Every frame of one pass, read through a decoder in blocks the way a voice reads it.
-std::vector<float> DecodeOnce(const AudioClip& clip) {
-  std::string error;
-  auto decoder = VorbisDecoder::Open(clip.stream(), error);
-  EXPECT_TRUE(decoder) << error;
-  std::vector<float> all;
-  if (!decoder) return all;
-  for (std::int64_t first = 0;; first += 1000) {
-    const auto window = decoder->Window(first, 1000, false);
-    if (window.empty()) break;
-    all.insert(all.end(), window.begin(), window.end());
-  }
-  return all;
-}
+using testsupport::DecodeOnce;
 
 struct FixtureCase {
   const char* file;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "DecodeWhole.hpp"
 #include "engine/audio/AudioAssets.hpp"
 #include "engine/audio/AudioMixer.hpp"
 #include "engine/audio/VorbisDecoder.hpp"
@@ -12,20 +13,7 @@
 
 namespace {
 
-// Every frame of one pass, read through a decoder in blocks the way a voice reads it.
-std::vector<float> DecodeOnce(const engine::AudioClip& clip) {
-  std::string error;
-  auto decoder = engine::VorbisDecoder::Open(clip.stream(), error);
-  EXPECT_TRUE(decoder) << error;
-  std::vector<float> all;
-  if (!decoder) return all;
-  for (std::int64_t first = 0;; first += 1000) {
-    const auto window = decoder->Window(first, 1000, false);
-    if (window.empty()) break;
-    all.insert(all.end(), window.begin(), window.end());
-  }
-  return all;
-}
+using testsupport::DecodeOnce;
 
 TEST(Music, TheShippedMusicIsAStreamedSixteenSecondLoop) {
   engine::AssetLibrary assets;
