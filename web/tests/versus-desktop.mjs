@@ -2,8 +2,10 @@
 // nothing here passes or fails on time). The two take turns, so a machine that others load
 // weighs on both alike; each pair gives a ratio, and the median of the pairs is the figure.
 // Both show Level 1 from a fresh profile without input. The desktop runs in a private Xvfb,
-// where nothing paces its frames; the page's frames are paced by requestAnimationFrame, so a
-// page that keeps up with the 60 Hz display is marked as such (its ratio is then a floor).
+// where nothing paces its frames. The page's frames are paced by requestAnimationFrame at the
+// headless display's 60 Hz, which caps the ratio at 60 / desktop: so the page is also measured
+// unpaced (Chromium without its frame-rate limit), where every frame's drawing still runs but
+// the compositor shows only some of them; that is the like-for-like figure.
 // Usage: node versus-desktop.mjs [pairs] [seconds] [width] [height]
 // (JY_DESKTOP_GAME: the desktop binary, build/release/apps/juiceyard/juiceyard by default).
 import { spawn, execFileSync } from "node:child_process";
@@ -11,7 +13,7 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
-import { startServer, launchBrowser, openGame, waitForLine } from "./page.mjs";
+import { startServer, launchBrowser, openGame, waitForLine, kUnpacedFlags } from "./page.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const repo = path.resolve(here, "../..");
@@ -66,21 +68,26 @@ const median = (values) => [...values].sort((a, b) => a - b)[values.length >> 1]
 const xvfb = await startXvfb();
 const server = await startServer();
 const browser = await launchBrowser();
+const unpacedBrowser = await launchBrowser(kUnpacedFlags);
 try {
-  const ratios = [];
+  const ratios = [], unpacedRatios = [];
   let paced = false;
   for (let pair = 1; pair <= pairs; ++pair) {
     const desktop = desktopFps(xvfb.display);
     const page = await browserFps(browser, server);
+    const unpaced = await browserFps(unpacedBrowser, server);
     const atDisplayRate = page >= 0.95 * (1000 / kDisplayInterval);
     paced ||= atDisplayRate;
     ratios.push(page / desktop);
+    unpacedRatios.push(unpaced / desktop);
     console.log(`pair ${pair}: desktop ${desktop.toFixed(1)} fps, browser ${page.toFixed(1)} fps` +
-      `${atDisplayRate ? " (at the display rate)" : ""}: ${(page / desktop).toFixed(2)}x`);
+      `${atDisplayRate ? " (at the display rate)" : ""} (${(page / desktop).toFixed(2)}x), unpaced ` +
+      `${unpaced.toFixed(1)} fps (${(unpaced / desktop).toFixed(2)}x)`);
   }
-  console.log(`browser / desktop at ${width}x${height}, median of ${pairs} pairs: ${median(ratios).toFixed(2)}x` +
-    (paced ? " (a floor: the page kept up with the display in some pairs)" : ""));
+  console.log(`browser / desktop at ${width}x${height}, median of ${pairs} pairs: unpaced ${median(unpacedRatios).toFixed(2)}x, ` +
+    `paced ${median(ratios).toFixed(2)}x` + (paced ? " (a floor: the page kept up with the display in some pairs)" : ""));
 } finally {
+  await unpacedBrowser.close();
   await browser.close();
   await server.stop();
   xvfb.stop();
