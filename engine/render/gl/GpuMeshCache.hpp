@@ -2,9 +2,8 @@
 // Meshes on the GPU: one vertex array per mesh, uploaded on first use and again when the mesh's
 // revision changes, kept until the renderer goes (meshes are assets that live as long). A mesh
 // drawn many times is stored as that many copies back to back, so one plain draw covers a whole
-// group: software GL (llvmpipe, the browser's SwiftShader) pays for every instance of an
-// instanced draw about what it pays for a draw of its own. The shader finds its copy's record as
-// gl_VertexID / verticesPerCopy.
+// group: the browser's software GL (SwiftShader) runs every instance of an instanced draw as a
+// draw of its own. The shader finds its copy's record as gl_VertexID / verticesPerCopy.
 #include <epoxy/gl.h>
 
 #include <cstdint>
