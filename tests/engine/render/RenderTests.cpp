@@ -245,7 +245,7 @@ TEST_F(RenderTest, AFloatingCasterLeavesASoftDarkerPatchOnTheGround) {
   EXPECT_LT(Brightness(edge), Brightness(open)) << Describe(edge);
 }
 
-TEST_F(RenderTest, RepeatedMeshesAreOneInstancedDrawAndParticlesShow) {
+TEST_F(RenderTest, RepeatedMeshesAreOneDrawAndParticlesShow) {
   Camera& camera = AddCamera({0, 12, -14}, {0, 0, 0});
   AddSun();
   for (int i = 0; i < 100; ++i) {
@@ -265,7 +265,7 @@ TEST_F(RenderTest, RepeatedMeshesAreOneInstancedDrawAndParticlesShow) {
   const RenderStats& stats = renderer->stats();
   EXPECT_EQ(stats.instances, 100u);
   EXPECT_EQ(stats.particles, 1u);
-  // The far cylinders use the coarse stand-in: at most two groups, each one instanced draw, plus
+  // The far cylinders use the coarse stand-in: at most two groups, each one draw, plus
   // the sky, two shadow passes and the particles.
   const auto& groups = renderer->drawList().groups();
   ASSERT_LE(groups.size(), 2u);
