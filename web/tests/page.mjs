@@ -46,7 +46,10 @@ export async function startServer({ folder = buildFolder, port: wanted = 0 } = {
   };
 }
 
-export async function launchBrowser() {
+// Frames as fast as the page draws them, not paced by the 60 Hz of the headless display.
+export const kUnpacedFlags = ["--disable-frame-rate-limit", "--disable-gpu-vsync"];
+
+export async function launchBrowser(extraFlags = []) {
   return chromium.launch({
     executablePath: chromiumPath(),
     headless: true,
@@ -54,6 +57,7 @@ export async function launchBrowser() {
       "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist",
       "--disable-background-networking", "--disable-component-update", "--disable-sync",
       "--no-first-run", "--disable-quic", "--autoplay-policy=no-user-gesture-required",
+      ...extraFlags,
     ],
   });
 }

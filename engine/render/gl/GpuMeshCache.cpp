@@ -1,5 +1,6 @@
 #include "engine/render/gl/GpuMeshCache.hpp"
 
+#include <algorithm>
 #include <functional>
 #include <unordered_map>
 #include <vector>
@@ -37,23 +38,23 @@ GpuMeshCache::~GpuMeshCache() {
   }
 }
 
-GLsizei GpuMeshCache::Bind(const Mesh& mesh, GLuint instanceBuffer, std::size_t instanceOffset) {
+GpuMeshCache::Bound GpuMeshCache::Bind(const Mesh& mesh, std::size_t instances) {
   auto [it, added] = meshes_.try_emplace(mesh.id());
   GpuMesh& gpu = it->second;
-  if (added || gpu.revision != mesh.revision()) Upload(mesh, gpu);
-  glBindVertexArray(gpu.vertexArray);
-  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-  const GLsizei stride = sizeof(InstanceData);
-  for (GLuint column = 0; column < 4; ++column) {
-    glVertexAttribPointer(kModel + column, 4, GL_FLOAT, GL_FALSE, stride, Offset(instanceOffset + column * sizeof(Vec4)));
+  if (added || gpu.revision != mesh.revision()) {
+    Upload(mesh, gpu, 1);
   }
-  glVertexAttribPointer(kInstanceColor, 4, GL_FLOAT, GL_FALSE, stride,
-                        Offset(instanceOffset + offsetof(InstanceData, color)));
-  glVertexAttribPointer(kEmission, 4, GL_FLOAT, GL_FALSE, stride, Offset(instanceOffset + offsetof(InstanceData, emission)));
-  return gpu.indexCount;
+  const auto vertexCount = static_cast<std::size_t>(std::max(gpu.vertexCount, 1));
+  const std::size_t most = std::max<std::size_t>(1, kVerticesPerDraw / vertexCount);
+  if (gpu.copies < std::min(instances, most)) {
+    // Growing by doubling, so a group that gains a few instances a frame re-uploads rarely.
+    Upload(mesh, gpu, std::min(most, std::max(instances, 2 * gpu.copies)));
+  }
+  glBindVertexArray(gpu.vertexArray);
+  return {gpu.indexCount, gpu.vertexCount, gpu.copies};
 }
 
-void GpuMeshCache::Upload(const Mesh& mesh, GpuMesh& gpu) {
+void GpuMeshCache::Upload(const Mesh& mesh, GpuMesh& gpu, std::size_t copies) {
   if (!gpu.vertexArray) {
     glGenVertexArrays(1, &gpu.vertexArray);
     glGenBuffers(1, &gpu.vertexBuffer);
@@ -64,12 +65,21 @@ void GpuMeshCache::Upload(const Mesh& mesh, GpuMesh& gpu) {
   std::vector<Vertex> vertices;
   std::vector<std::uint32_t> indices;
   std::unordered_map<Vertex, std::uint32_t, VertexHash> welded;
-  indices.reserve(mesh.indices.size());
+  indices.reserve(mesh.indices.size() * copies);
   for (std::uint32_t index : mesh.indices) {
     const Vertex vertex{mesh.positions[index], mesh.HasColors() ? mesh.colors[index] : Color(1.0f)};
     auto [it, added] = welded.try_emplace(vertex, static_cast<std::uint32_t>(vertices.size()));
     if (added) vertices.push_back(vertex);
     indices.push_back(it->second);
+  }
+  const std::size_t vertexCount = vertices.size();
+  const std::size_t indexCount = indices.size();
+  const std::vector<Vertex> firstCopy = vertices;
+  vertices.reserve(vertexCount * copies);
+  for (std::size_t copy = 1; copy < copies; ++copy) {
+    vertices.insert(vertices.end(), firstCopy.begin(), firstCopy.end());
+    const auto offset = static_cast<std::uint32_t>(copy * vertexCount);
+    for (std::size_t i = 0; i < indexCount; ++i) indices.push_back(indices[i] + offset);
   }
   glBindVertexArray(gpu.vertexArray);
   glBindBuffer(GL_ARRAY_BUFFER, gpu.vertexBuffer);
@@ -81,11 +91,9 @@ void GpuMeshCache::Upload(const Mesh& mesh, GpuMesh& gpu) {
   glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), Offset(offsetof(Vertex, position)));
   glEnableVertexAttribArray(kColor);
   glVertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), Offset(offsetof(Vertex, color)));
-  for (GLuint location = kModel; location <= kEmission; ++location) {
-    glEnableVertexAttribArray(location);
-    glVertexAttribDivisor(location, 1);
-  }
-  gpu.indexCount = static_cast<GLsizei>(indices.size());
+  gpu.indexCount = static_cast<GLsizei>(indexCount);
+  gpu.vertexCount = static_cast<GLint>(vertexCount);
+  gpu.copies = copies;
   gpu.revision = mesh.revision();
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // Meshes on the GPU: one vertex array per mesh, uploaded on first use and again when the mesh's
-// revision changes, kept until the renderer goes (meshes are assets that live as long). The instance attributes (model matrix, colour, glow) come from a shared
-// per-frame buffer that Bind points each draw at.
+// revision changes, kept until the renderer goes (meshes are assets that live as long). A mesh
+// drawn many times is stored as that many copies back to back, so one plain draw covers a whole
+// group: the browser's software GL (SwiftShader) runs every instance of an instanced draw as a
+// draw of its own. The shader finds its copy's record as gl_VertexID / verticesPerCopy.
 #include <epoxy/gl.h>
 
 #include <cstdint>
@@ -14,16 +16,24 @@ class Mesh;
 class GpuMeshCache {
  public:
   // Attribute locations shared with the lit shader.
-  static constexpr GLuint kPosition = 0, kColor = 2, kModel = 3, kInstanceColor = 7, kEmission = 8;
+  static constexpr GLuint kPosition = 0, kColor = 2;
+  // The most vertices one draw's copies hold: more copies than that take several draws.
+  static constexpr std::size_t kVerticesPerDraw = 16384;
+
+  struct Bound {
+    GLsizei indicesPerCopy = 0;
+    GLint verticesPerCopy = 0;
+    std::size_t copies = 0;  // per draw
+  };
 
   GpuMeshCache() = default;
   GpuMeshCache(const GpuMeshCache&) = delete;
   GpuMeshCache& operator=(const GpuMeshCache&) = delete;
   ~GpuMeshCache();
 
-  // Binds the mesh's vertex array with its instance attributes reading `instanceBuffer` from
-  // `instanceOffset` bytes; returns the index count to draw.
-  GLsizei Bind(const Mesh& mesh, GLuint instanceBuffer, std::size_t instanceOffset);
+  // Binds the mesh's vertex array holding enough copies for `instances` (up to the per-draw
+  // limit, at least one).
+  Bound Bind(const Mesh& mesh, std::size_t instances);
   std::size_t size() const { return meshes_.size(); }
 
  private:
@@ -32,9 +42,11 @@ class GpuMeshCache {
     GLuint vertexBuffer = 0;
     GLuint indexBuffer = 0;
     GLsizei indexCount = 0;
+    GLint vertexCount = 0;
+    std::size_t copies = 0;
     std::uint32_t revision = 0;
   };
-  void Upload(const Mesh& mesh, GpuMesh& gpu);
+  void Upload(const Mesh& mesh, GpuMesh& gpu, std::size_t copies);
 
   std::unordered_map<std::uint64_t, GpuMesh> meshes_;
 };

@@ -3,7 +3,7 @@
 // in the browser. Attribute locations match GpuMeshCache.
 namespace engine::shaders {
 
-// Records the shadow and particle passes read by index: a buffer texture on the desktop; WebGL2
+// Records the lit, shadow and particle passes read by index: a buffer texture on the desktop; WebGL2
 // has none, so there they are rows of kRecordRowTexels texels in a 2D float texture.
 inline constexpr int kRecordRowTexels = 1024;
 #ifdef __EMSCRIPTEN__
@@ -45,24 +45,25 @@ void main() {
 }
 )";
 
+// Each group is one draw of back-to-back copies of its mesh; a copy's record (model matrix,
+// colour, glow: six texels) is found from the vertex's index.
 inline constexpr const char* kLitVertex = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 2) in vec4 aColor;
-layout(location = 3) in vec4 iModel0;
-layout(location = 4) in vec4 iModel1;
-layout(location = 5) in vec4 iModel2;
-layout(location = 6) in vec4 iModel3;
-layout(location = 7) in vec4 iColor;
-layout(location = 8) in vec4 iEmission;
+uniform TexelRecords uInstances;
+uniform int uFirstInstance;
+uniform int uVerticesPerCopy;
 uniform mat4 uViewProjection;
 out vec3 vWorld;
 out vec4 vColor;
 out vec4 vEmission;
 void main() {
-  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+  int record = (uFirstInstance + gl_VertexID / uVerticesPerCopy) * 6;
+  mat4 model = mat4(FetchRecord(uInstances, record), FetchRecord(uInstances, record + 1),
+                    FetchRecord(uInstances, record + 2), FetchRecord(uInstances, record + 3));
   vec4 world = model * vec4(aPosition, 1.0);
   vWorld = world.xyz;
-  vColor = aColor * iColor;
-  vEmission = iEmission;
+  vColor = aColor * FetchRecord(uInstances, record + 4);
+  vEmission = FetchRecord(uInstances, record + 5);
   gl_Position = uViewProjection * world;
 }
 )";

@@ -20,7 +20,7 @@
 namespace engine {
 
 namespace {
-static_assert(sizeof(InstanceData) == 96, "the instance attributes read 96-byte records");
+static_assert(sizeof(InstanceData) == 6 * sizeof(Vec4), "the lit pass reads six texels per instance");
 static_assert(sizeof(ParticleInstance) == 2 * sizeof(Vec4), "the particle pass reads two texels per particle");
 
 constexpr Vec3 kShadowColor{0.10f, 0.13f, 0.22f};
@@ -108,6 +108,7 @@ Renderer::~Renderer() {
   glDeleteVertexArrays(1, &emptyVertexArray_);
   glDeleteTextures(1, &shadowTexture_);
   glDeleteTextures(1, &particleTexture_);
+  glDeleteTextures(1, &instanceTexture_);
   glDeleteBuffers(1, &instanceBuffer_);
   glDeleteBuffers(1, &shadowBuffer_);
   glDeleteBuffers(1, &particleBuffer_);
@@ -131,7 +132,7 @@ bool Renderer::Init(const RendererSettings& settings, std::string& error) {
   meshes_ = std::make_unique<GpuMeshCache>();
   drawsToWindow_ = settings_.samples == 0 && WindowHasDepthAndAlpha();
   glGenVertexArrays(1, &emptyVertexArray_);
-  glGenBuffers(1, &instanceBuffer_);
+  MakeTexelBuffer(instanceBuffer_, instanceTexture_);
   MakeTexelBuffer(shadowBuffer_, shadowTexture_);
   MakeTexelBuffer(particleBuffer_, particleTexture_);
   if (glGetError() != GL_NO_ERROR) {
@@ -280,21 +281,15 @@ void Renderer::DrawSky(const DrawList& list) {
   glDepthMask(GL_TRUE);
 }
 
-// All groups' instances go into one buffer, orphaned each frame so the driver never waits.
+// All groups' instances go into one record buffer, re-specified each frame so the driver never waits.
 void Renderer::UploadInstances(const DrawList& list) {
-  groupOffsets_.clear();
-  std::size_t total = 0;
+  groupFirstInstance_.clear();
+  instanceRecords_.clear();
   for (const DrawGroup* group : list.groups()) {
-    groupOffsets_.push_back(total);
-    total += group->instances.size() * sizeof(InstanceData);
+    groupFirstInstance_.push_back(static_cast<GLint>(instanceRecords_.size()));
+    instanceRecords_.insert(instanceRecords_.end(), group->instances.begin(), group->instances.end());
   }
-  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(total), nullptr, GL_STREAM_DRAW);
-  for (std::size_t i = 0; i < list.groups().size(); ++i) {
-    const auto& instances = list.groups()[i]->instances;
-    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(groupOffsets_[i]),
-                    static_cast<GLsizeiptr>(instances.size() * sizeof(InstanceData)), instances.data());
-  }
+  Stream(instanceBuffer_, instanceTexture_, instanceRecords_);
 }
 
 void Renderer::DrawGroups(const DrawList& list, bool transparent) {
@@ -310,6 +305,9 @@ void Renderer::DrawGroups(const DrawList& list, bool transparent) {
   ShaderProgram::Set(lit_->Uniform("uFogColor"), HorizonOf(view.clearColor));
   ShaderProgram::Set(lit_->Uniform("uFogRange"), Vec2(view.farClip * kFogStart, view.farClip));
   ShaderProgram::Set(lit_->Uniform("uOpaque"), transparent ? 0.0f : 1.0f);
+  BindTexels(instanceTexture_, lit_->Uniform("uInstances"));
+  const GLint firstInstance = lit_->Uniform("uFirstInstance");
+  const GLint verticesPerCopy = lit_->Uniform("uVerticesPerCopy");
   if (transparent) {
     glEnable(GL_BLEND);
     glBlendEquation(GL_FUNC_ADD);
@@ -319,9 +317,14 @@ void Renderer::DrawGroups(const DrawList& list, bool transparent) {
   for (std::size_t i = 0; i < list.groups().size(); ++i) {
     const DrawGroup& group = *list.groups()[i];
     if (group.transparent != transparent) continue;
-    const GLsizei indexCount = meshes_->Bind(*group.mesh, instanceBuffer_, groupOffsets_[i]);
-    glDrawElementsInstanced(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(group.instances.size()));
-    ++stats_.drawCalls;
+    const GpuMeshCache::Bound bound = meshes_->Bind(*group.mesh, group.instances.size());
+    glUniform1i(verticesPerCopy, std::max(bound.verticesPerCopy, 1));
+    for (std::size_t first = 0; first < group.instances.size(); first += bound.copies) {
+      const std::size_t copies = std::min(bound.copies, group.instances.size() - first);
+      glUniform1i(firstInstance, groupFirstInstance_[i] + static_cast<GLint>(first));
+      glDrawElements(GL_TRIANGLES, bound.indicesPerCopy * static_cast<GLsizei>(copies), GL_UNSIGNED_INT, nullptr);
+      ++stats_.drawCalls;
+    }
   }
   if (transparent) {
     glDisable(GL_BLEND);

@@ -1,6 +1,7 @@
 #pragma once
 // Draws a world's RenderScene from Camera::Main with OpenGL 3.3 core: a gradient sky, lit
-// low-poly shading, soft blob shadows, one instanced draw per mesh group, particle discs. The
+// low-poly shading, soft blob shadows, one draw per mesh group (more for a group of very many
+// vertices), particle discs. The
 // draw list is built on the CPU (see DrawList) and only uploaded here.
 //
 // Needs the window's GL context current while it is made, used and destroyed: destroy the
@@ -84,11 +85,12 @@ class Renderer {
   std::unique_ptr<FrameTarget> frame_;
   bool drawsToWindow_ = false;
   unsigned int emptyVertexArray_ = 0;
-  unsigned int instanceBuffer_ = 0;
+  unsigned int instanceBuffer_ = 0, instanceTexture_ = 0;
   unsigned int shadowBuffer_ = 0, shadowTexture_ = 0;
   unsigned int particleBuffer_ = 0, particleTexture_ = 0;
   std::vector<Vec4> shadowTexels_;
-  std::vector<std::size_t> groupOffsets_;
+  std::vector<InstanceData> instanceRecords_;
+  std::vector<int> groupFirstInstance_;
   glm::ivec2 lastSize_{0};
   bool frameFailureReported_ = false;
   bool programFailureReported_ = false;

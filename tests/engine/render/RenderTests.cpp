@@ -245,7 +245,7 @@ TEST_F(RenderTest, AFloatingCasterLeavesASoftDarkerPatchOnTheGround) {
   EXPECT_LT(Brightness(edge), Brightness(open)) << Describe(edge);
 }
 
-TEST_F(RenderTest, RepeatedMeshesAreOneInstancedDrawAndParticlesShow) {
+TEST_F(RenderTest, RepeatedMeshesAreOneDrawAndParticlesShow) {
   Camera& camera = AddCamera({0, 12, -14}, {0, 0, 0});
   AddSun();
   for (int i = 0; i < 100; ++i) {
@@ -265,7 +265,7 @@ TEST_F(RenderTest, RepeatedMeshesAreOneInstancedDrawAndParticlesShow) {
   const RenderStats& stats = renderer->stats();
   EXPECT_EQ(stats.instances, 100u);
   EXPECT_EQ(stats.particles, 1u);
-  // The far cylinders use the coarse stand-in: at most two groups, each one instanced draw, plus
+  // The far cylinders use the coarse stand-in: at most two groups, each one draw, plus
   // the sky, two shadow passes and the particles.
   const auto& groups = renderer->drawList().groups();
   ASSERT_LE(groups.size(), 2u);
@@ -274,6 +274,27 @@ TEST_F(RenderTest, RepeatedMeshesAreOneInstancedDrawAndParticlesShow) {
   EXPECT_GT(spark[0], 200) << Describe(spark);
   EXPECT_GT(spark[1], 200) << Describe(spark);
   EXPECT_LT(spark[2], 80) << Describe(spark);
+}
+
+// More copies of a mesh than one draw holds take several draws; none of the instances is lost
+// at the seams between them.
+TEST_F(RenderTest, AGroupTooLargeForOneDrawIsSplitAndEveryInstanceShows) {
+  Camera& camera = AddCamera({0, 40, -0.01f}, {0, 0, 0});
+  constexpr int kColumns = 100, kRows = 50;
+  for (int i = 0; i < kColumns * kRows; ++i) {
+    AddRenderer("Box", Color(1, 0, 0, 1), true, {((i % kColumns) - 49.5f) * 0.5f, 0, ((i / kColumns) - 24.5f) * 0.5f},
+                Vec3(0.3f));
+  }
+  const RgbaImage image = RenderFrame();
+  const auto& groups = renderer->drawList().groups();
+  ASSERT_EQ(groups.size(), 1u);
+  EXPECT_GT(renderer->stats().drawCalls, 4) << "one group of 5000 boxes, the sky and the two shadow passes";
+  int missing = 0;
+  for (const InstanceData& instance : groups[0]->instances) {
+    const Pixel p = PixelAt(image, camera.WorldToScreenPoint(Vec3(instance.model[3])));
+    if (!(p[0] > 200 && p[1] < 60 && p[2] < 60)) ++missing;
+  }
+  EXPECT_EQ(missing, 0) << "of " << groups[0]->instances.size() << " boxes";
 }
 
 TEST_F(RenderTest, AScreenshotIsAPngOrAReasonWhyNot) {
