@@ -99,8 +99,9 @@ test("a damaged entry too large to copy into a nearly full storage stays, and no
       assert.ok(said, lines.map((line) => line.slice(0, 300)).join("\n"));
       assert.ok(!/kept a copy|moved it to/.test(said), shown);
       assert.ok(/(not be saved|nothing is saved) this run/.test(said), shown);
-      // Saves come every second; give a few of them the chance to write over it.
-      await waitForLine(page, lines, /profile saved/, kStart);
+      // Saving is off for the run, and the console says so; saves still come every second: give a few
+      // of them the chance to write over it.
+      await waitForLine(page, lines, /profile not saved/, kStart);
       await page.waitForTimeout(3000);
       const items = await storedItems(page);
       assert.equal(copiesOf(items).length, 0, Object.keys(items).join(", "));
