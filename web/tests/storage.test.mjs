@@ -128,7 +128,7 @@ test("with the storage full the run ends saying the profile was not saved", asyn
 test("a save the full storage refused is made once there is room again", async () => {
   const context = await contextWithStorage({}, { fillLeaving: 0 });
   const { page, lines } = await openGame(context, shared.server.url + "/");
-  await waitForLine(page, lines, /profile saved/, kStart);
+  await waitForLine(page, lines, /profile not saved/, kStart);
   assert.ok(lines.some((line) => /cannot keep '\/data\/prefs\.json' in the browser's storage/.test(line)), lines.join("\n"));
   assert.equal((await storedItems(page))[kPrefs], undefined);
   await page.evaluate(() => localStorage.removeItem("filler-0"));
