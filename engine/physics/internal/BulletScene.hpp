@@ -23,6 +23,8 @@ class Rigidbody;
 
 namespace engine::internal {
 
+class TriggerTracker;
+
 class BulletScene {
  public:
   BulletScene();
@@ -48,8 +50,9 @@ class BulletScene {
   void Push(ObjectEntry& entry);
   // Steps the world, fast bodies swept so they cannot pass through thin solids; afterwards
   // kinematic bodies that were not placed anew fall asleep, so one that stands still costs no
-  // velocity or bounds update per step (Push wakes it again).
-  void Simulate(float deltaTime);
+  // velocity or bounds update per step (Push wakes it again). `triggers` samples the overlaps
+  // within the step.
+  void Simulate(float deltaTime, TriggerTracker& triggers);
   // Writes moving dynamic bodies back to their objects and applies their drag.
   void PullDynamicBodies(float deltaTime);
 
