@@ -59,7 +59,6 @@ class BulletScene {
   // Queries
   btDiscreteDynamicsWorld& world() { return *world_; }
   btCollisionDispatcher& dispatcher() { return *dispatcher_; }
-  const std::vector<ColliderEntry*>& triggers() const { return triggers_; }
   std::size_t objectCount() const { return static_cast<std::size_t>(world_->getNumCollisionObjects()); }
   // The collider a Bullet object stands for; childIndex picks the part of a compound body.
   static ColliderEntry* ColliderOf(const btCollisionObject& object, int childIndex);

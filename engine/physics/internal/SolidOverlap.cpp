@@ -55,7 +55,12 @@ float SegmentSegmentDistanceSquared(const Vec3& p0, const Vec3& p1, const Vec3& 
 // The squared distance from the box to the point at `t` along the segment, in the box's frame, is
 // a sum of one quadratic per axis, each zero while the point is level with the box on that axis.
 // Between the moments the point crosses a face plane the sum is one quadratic, least at its vertex.
-float SegmentBoxDistanceSquared(const Vec3& p0, const Vec3& p1, const Solid& box) {
+struct Closest {
+  float distanceSquared;
+  float t;  // along the segment
+};
+
+Closest SegmentBoxClosest(const Vec3& p0, const Vec3& p1, const Solid& box) {
   const glm::mat3 toBox = glm::transpose(box.axes);
   const Vec3 start = toBox * (p0 - box.center);
   const Vec3 run = toBox * (p1 - p0);
@@ -72,7 +77,7 @@ float SegmentBoxDistanceSquared(const Vec3& p0, const Vec3& p1, const Solid& box
   cuts[count++] = 1.0f;
   std::sort(cuts.begin(), cuts.begin() + static_cast<std::ptrdiff_t>(count));
 
-  float least = std::numeric_limits<float>::max();
+  Closest least{std::numeric_limits<float>::max(), 0.0f};
   for (std::size_t k = 0; k + 1 < count; ++k) {
     const float from = cuts[k];
     const float to = cuts[k + 1];
@@ -94,9 +99,13 @@ float SegmentBoxDistanceSquared(const Vec3& p0, const Vec3& p1, const Solid& box
     for (int i = 0; i < 3; ++i) {
       if (beyond[i]) sum += Square(start[i] + run[i] * t - face[i]);
     }
-    least = std::min(least, sum);
+    if (sum < least.distanceSquared) least = Closest{sum, t};
   }
   return least;
+}
+
+float SegmentBoxDistanceSquared(const Vec3& p0, const Vec3& p1, const Solid& box) {
+  return SegmentBoxClosest(p0, p1, box).distanceSquared;
 }
 
 // Separating axes: the six face normals and the nine edge-against-edge directions, after
@@ -134,7 +143,56 @@ bool BoxesOverlap(const Solid& a, const Solid& b) {
   return true;
 }
 
+float ExtentAlong(const Solid& box, const Vec3& direction) {
+  return box.half.x * std::abs(glm::dot(box.axes[0], direction)) + box.half.y * std::abs(glm::dot(box.axes[1], direction)) +
+         box.half.z * std::abs(glm::dot(box.axes[2], direction));
+}
+
+// Edges closer to parallel than this give no axis of their own: a face axis stands in for it.
+constexpr float kShortestEdgeAxis = 1e-3f;
+
+Gap BoxGap(const Solid& a, const Solid& box) {
+  const Vec3 between = a.center - box.center;
+  Gap widest{-std::numeric_limits<float>::max(), Vec3(0.0f, 1.0f, 0.0f)};
+  const auto consider = [&](const Vec3& axis) {
+    const float along = glm::dot(between, axis);
+    const float gap = std::abs(along) - ExtentAlong(a, axis) - ExtentAlong(box, axis);
+    if (gap > widest.distance) widest = Gap{gap, along < 0.0f ? -axis : axis};
+  };
+  for (int i = 0; i < 3; ++i) {
+    consider(a.axes[i]);
+    consider(box.axes[i]);
+  }
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 3; ++j) {
+      const Vec3 cross = glm::cross(a.axes[i], box.axes[j]);
+      const float length = glm::length(cross);
+      if (length > kShortestEdgeAxis) consider(cross / length);
+    }
+  }
+  return widest;
+}
+
+Gap RoundGap(const Solid& a, const Solid& box) {
+  const Vec3 p0 = a.center - a.axis;
+  const Vec3 p1 = a.center + a.axis;
+  const Closest closest = SegmentBoxClosest(p0, p1, box);
+  const Vec3 point = p0 + (p1 - p0) * closest.t;
+  const Vec3 local = glm::clamp(glm::transpose(box.axes) * (point - box.center), -box.half, box.half);
+  const Vec3 away = point - (box.center + box.axes * local);
+  const float distance = std::sqrt(closest.distanceSquared);
+  // The segment itself inside: deeper than the radius, out along the nearest face.
+  if (distance <= 0.0f) return Gap{-a.radius, BoxGap(Solid::Box(point, box.axes, Vec3(0.0f)), box).normal};
+  return Gap{distance - a.radius, away / distance};
+}
+
 }  // namespace
+
+float Reach(const Solid& solid) {
+  return solid.kind == Solid::Kind::Box ? glm::length(solid.half) : glm::length(solid.axis) + solid.radius;
+}
+
+Gap GapToBox(const Solid& a, const Solid& box) { return a.kind == Solid::Kind::Box ? BoxGap(a, box) : RoundGap(a, box); }
 
 Solid Solid::Box(const Vec3& center, const glm::mat3& axes, const Vec3& half) {
   Solid box;

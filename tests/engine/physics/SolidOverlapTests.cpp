@@ -1,5 +1,6 @@
 // The exact overlap tests triggers are decided by: every pairing of box, ball and capsule, apart,
-// touching (which is not overlapping), overlapping, turned and scaled.
+// touching (which is not overlapping), overlapping, turned and scaled. And the gap between a
+// moving box or capsule and a box that fast bodies are swept by.
 #include <gtest/gtest.h>
 
 #include "engine/physics/ColliderShape.hpp"
@@ -142,6 +143,41 @@ TEST(SolidOverlapTest, DecidesRoundShapesBySegmentDistance) {
   }
   EXPECT_FALSE(Overlaps(Placed(Ball(0.5f), Vec3(0.0f)), Placed(Ball(0.5f), Vec3(0.0f, 0.0f, 1.0f)))) << "balls touching";
   EXPECT_TRUE(Overlaps(Placed(Ball(0.5f), Vec3(0.0f)), Placed(Ball(0.5f), Vec3(0.0f, 0.0f, 0.99f))));
+}
+
+TEST(SolidOverlapTest, MeasuresTheGapToABoxAndWhichWayItLies) {
+  const Solid ground = Placed(Box(Vec3(40.0f, 1.0f, 40.0f)), Vec3(0.0f, -0.5f, 0.0f));  // top at y = 0
+  const Vec3 up = kUp;
+  const float diagonal = std::sqrt(0.5f);
+  struct Case {
+    const char* name;
+    Solid mover;
+    float gap;
+    Vec3 normal;  // from the ground to the mover
+  };
+  const Case cases[] = {
+      {"box above", Placed(Box(Vec3(0.5f, 0.04f, 0.26f)), Vec3(3.0f, 0.32f, 1.0f)), 0.3f, up},
+      {"box sunk in", Placed(Box(Vec3(0.5f, 0.04f, 0.26f)), Vec3(3.0f, 0.01f, 1.0f)), -0.01f, up},
+      // Tilted 45 degrees about z, its lowest edge sqrt(2)/2 below its centre.
+      {"box on an edge", Placed(Box(Vec3(1.0f)), Vec3(0.0f, diagonal + 0.1f, 0.0f), Turn(45.0f, kForward)), 0.1f, up},
+      {"box beside it", Placed(Box(Vec3(1.0f)), Vec3(20.7f, -0.5f, 0.0f)), 0.2f, kRight},
+      {"capsule above", Placed(Capsule(0.5f, 2.0f), Vec3(0.0f, 1.25f, 0.0f)), 0.25f, up},
+      {"capsule lying, sunk in", Placed(Capsule(0.5f, 2.0f), Vec3(0.0f, 0.45f, 0.0f), Turn(90.0f, kRight)), -0.05f, up},
+      {"capsule off a corner", Placed(Capsule(0.5f, 2.0f), Vec3(20.0f + 0.6f * diagonal, 0.0f, 20.0f + 0.6f * diagonal)),
+       0.1f, Vec3(diagonal, 0.0f, diagonal)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const internal::Gap gap = internal::GapToBox(c.mover, ground);
+    EXPECT_NEAR(gap.distance, c.gap, 1e-4f);
+    EXPECT_NEAR(glm::distance(gap.normal, c.normal), 0.0f, 1e-4f);
+  }
+  // Edges crossing above each other: only the axis across both edges measures the gap.
+  const Solid a = Placed(Box(Vec3(2.0f)), Vec3(0.0f), Turn(45.0f, kRight));
+  const internal::Gap across =
+      internal::GapToBox(Placed(Box(Vec3(2.0f)), Vec3(0.0f, 0.0f, 2.0f * std::sqrt(2.0f) + 0.05f), Turn(45.0f, kUp)), a);
+  EXPECT_NEAR(across.distance, 0.05f, 1e-4f);
+  EXPECT_NEAR(glm::distance(across.normal, kForward), 0.0f, 1e-4f);
 }
 
 }  // namespace
