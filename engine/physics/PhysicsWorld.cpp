@@ -238,10 +238,10 @@ void PhysicsWorld::StepPhysics(float fixedDeltaTime) {
   impl.BuildDirty();
   impl.SyncPlacements();
   const Clock::time_point simulationStart = Clock::now();
-  impl.scene.Simulate(fixedDeltaTime);
+  impl.scene.Simulate(fixedDeltaTime, impl.triggers);
   const Clock::time_point simulationEnd = Clock::now();
   impl.scene.PullDynamicBodies(fixedDeltaTime);
-  impl.triggers.Update(impl.scene.world(), impl.scene.triggers(), impl.events);
+  impl.triggers.Update(impl.events);
   impl.contacts.Update(impl.scene.dispatcher(), impl.events);
   impl.events.Dispatch();
   impl.ReclaimRetired();

@@ -6,7 +6,9 @@
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/physics/internal/BulletMath.hpp"
+#include "engine/physics/internal/BulletSolids.hpp"
 #include "engine/physics/internal/PhysicsAccess.hpp"
+#include "engine/physics/internal/TriggerTracker.hpp"
 
 namespace engine::internal {
 
@@ -53,10 +55,16 @@ BodySettings SettingsOf(const Rigidbody& body) {
 }
 
 // A trigger stays awake for good, so Bullet would refresh its box every step; one that moves
-// only when placed anew has its box refreshed by Push instead.
+// only when placed anew has its box refreshed by Push instead. Trigger overlaps are sampled
+// where Bullet finds contacts: after the broadphase, before the bodies move.
 class SteppedWorld : public btDiscreteDynamicsWorld {
  public:
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+  void performDiscreteCollisionDetection() override {
+    btDiscreteDynamicsWorld::performDiscreteCollisionDetection();
+    if (triggers && triggerList) triggers->Sample(*this, *triggerList);
+  }
 
   void updateAabbs() override {
     for (int i = 0; i < m_collisionObjects.size(); ++i) {
@@ -64,6 +72,9 @@ class SteppedWorld : public btDiscreteDynamicsWorld {
       if (object->isActive() && object->getUserIndex3() != kPlacedOnlyByPush) updateSingleAabb(object);
     }
   }
+
+  TriggerTracker* triggers = nullptr;  // while a step is under way
+  const std::vector<ColliderEntry*>* triggerList = nullptr;
 };
 
 // A trigger that only Push moves, not placed since the last step.
@@ -75,13 +86,21 @@ bool IsTriggerLeftInPlace(const btCollisionObject& object) {
 // Simulate puts a kinematic body to sleep after a step it was not moved in, and Push wakes it.
 bool IsKinematicLeftInPlace(const btCollisionObject& object) { return object.isKinematicObject() && !object.isActive(); }
 
-// A trigger and a kinematic body that both stayed where they were at the last step overlap as
-// they did then: the pair's contacts are kept rather than worked out again (a resting avatar deep
-// in a press's trigger costs Bullet a penetration solve every step).
+bool IsTrigger(const btCollisionObject& object) { return object.getInternalType() == btCollisionObject::CO_GHOST_OBJECT; }
+
+// A trigger only asks whether it overlaps a shape, which the trigger tracker decides itself for
+// the shapes it knows: Bullet's contact manifold (a full penetration solve) is not built for it.
+bool IsOverlapTestedOutside(const btCollisionObject& a, const btCollisionObject& b) {
+  return (IsTrigger(a) || IsTrigger(b)) && HasSolids(a) && HasSolids(b);
+}
+
+// Of the pairs left to Bullet, a trigger and a kinematic body that both stayed where they were at
+// the last step overlap as they did then: the pair's contacts are kept rather than worked out again.
 void NearUnlessLeftInPlace(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+  const auto& a = *static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+  const auto& b = *static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  if (IsOverlapTestedOutside(a, b)) return;
   if (pair.m_algorithm) {
-    const auto& a = *static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
-    const auto& b = *static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
     if ((IsTriggerLeftInPlace(a) && IsKinematicLeftInPlace(b)) || (IsTriggerLeftInPlace(b) && IsKinematicLeftInPlace(a))) return;
   }
   btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
@@ -384,9 +403,14 @@ void BulletScene::Push(ObjectEntry& entry) {
   }
 }
 
-void BulletScene::Simulate(float deltaTime) {
+void BulletScene::Simulate(float deltaTime, TriggerTracker& triggers) {
   compoundSweeps_.Note(dynamic_);
+  auto& world = static_cast<SteppedWorld&>(*world_);
+  world.triggers = &triggers;
+  world.triggerList = &triggers_;
   world_->stepSimulation(deltaTime, 0, deltaTime);
+  world.triggers = nullptr;
+  world.triggerList = nullptr;
   compoundSweeps_.Clamp(*world_);
   for (ColliderEntry* trigger : triggers_) trigger->placedThisStep = false;
   // A body still this step has already handed on its last move's velocity.

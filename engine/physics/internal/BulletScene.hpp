@@ -23,6 +23,8 @@ class Rigidbody;
 
 namespace engine::internal {
 
+class TriggerTracker;
+
 class BulletScene {
  public:
   BulletScene();
@@ -48,15 +50,15 @@ class BulletScene {
   void Push(ObjectEntry& entry);
   // Steps the world, fast bodies swept so they cannot pass through thin solids; afterwards
   // kinematic bodies that were not placed anew fall asleep, so one that stands still costs no
-  // velocity or bounds update per step (Push wakes it again).
-  void Simulate(float deltaTime);
+  // velocity or bounds update per step (Push wakes it again). `triggers` samples the overlaps
+  // within the step.
+  void Simulate(float deltaTime, TriggerTracker& triggers);
   // Writes moving dynamic bodies back to their objects and applies their drag.
   void PullDynamicBodies(float deltaTime);
 
   // Queries
   btDiscreteDynamicsWorld& world() { return *world_; }
   btCollisionDispatcher& dispatcher() { return *dispatcher_; }
-  const std::vector<ColliderEntry*>& triggers() const { return triggers_; }
   std::size_t objectCount() const { return static_cast<std::size_t>(world_->getNumCollisionObjects()); }
   // The collider a Bullet object stands for; childIndex picks the part of a compound body.
   static ColliderEntry* ColliderOf(const btCollisionObject& object, int childIndex);

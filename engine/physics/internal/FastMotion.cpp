@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/physics/internal/BulletMath.hpp"
+#include "engine/physics/internal/SolidCast.hpp"
 
 namespace engine::internal {
 
@@ -72,8 +73,8 @@ Touch PartTouch(const btCollisionWorld& world, const btRigidBody& body, const Co
   FirstSolidAhead solids(body, start, end, whole);
   if (whole) {
     const auto& shape = static_cast<const btConvexShape&>(*part.bulletShape);
-    world.convexSweepTest(&shape, btTransform(from.getRotation(), start), btTransform(to.getRotation(), end), solids,
-                          kWholeSweepAllowance);
+    SweepThroughWorld(world, shape, btTransform(from.getRotation(), start), btTransform(to.getRotation(), end), solids,
+                      kWholeSweepAllowance);
   } else {
     const btSphereShape ball(part.innerRadius);
     world.convexSweepTest(&ball, btTransform(btQuaternion::getIdentity(), start),

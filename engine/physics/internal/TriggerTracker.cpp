@@ -1,8 +1,10 @@
 #include "engine/physics/internal/TriggerTracker.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/physics/internal/BulletScene.hpp"
+#include "engine/physics/internal/BulletSolids.hpp"
 #include "engine/physics/internal/ColliderEntry.hpp"
 #include "engine/physics/internal/EventQueue.hpp"
 
@@ -14,26 +16,33 @@ std::uint64_t PairKey(const ColliderEntry& trigger, const ColliderEntry& other) 
 }
 }  // namespace
 
-void TriggerTracker::Update(btCollisionWorld& world, const std::vector<ColliderEntry*>& triggers,
-                            EventQueue& events) {
+void TriggerTracker::Sample(btCollisionWorld& world, const std::vector<ColliderEntry*>& triggers) {
   current_.clear();
   btOverlappingPairCache& worldPairs = *world.getPairCache();
   for (ColliderEntry* trigger : triggers) {
     auto& ghost = static_cast<btPairCachingGhostObject&>(*trigger->bulletObject);
+    const std::optional<Solid> zone = SolidOf(*ghost.getCollisionShape(), ghost.getWorldTransform());
     btBroadphasePairArray& pairs = ghost.getOverlappingPairCache()->getOverlappingPairArray();
     for (int i = 0; i < pairs.size(); ++i) {
-      const btBroadphasePair* pair = worldPairs.findPair(pairs[i].m_pProxy0, pairs[i].m_pProxy1);
-      if (!pair || !pair->m_algorithm) continue;
-      manifolds_.resize(0);
-      pair->m_algorithm->getAllContactManifolds(manifolds_);
-      for (int m = 0; m < manifolds_.size(); ++m) Collect(*trigger, ghost, *manifolds_[m]);
+      const btBroadphaseProxy* otherProxy = pairs[i].m_pProxy0->m_clientObject == &ghost ? pairs[i].m_pProxy1 : pairs[i].m_pProxy0;
+      const auto& other = *static_cast<const btCollisionObject*>(otherProxy->m_clientObject);
+      if (zone && HasSolids(other)) {
+        Test(*trigger, *zone, other);
+      } else {
+        CollectContacts(*trigger, ghost, pairs[i], worldPairs);
+      }
     }
   }
   std::sort(current_.begin(), current_.end(), [](const Overlap& a, const Overlap& b) { return a.key < b.key; });
   current_.erase(std::unique(current_.begin(), current_.end(),
                              [](const Overlap& a, const Overlap& b) { return a.key == b.key; }),
                  current_.end());
+  sampled_ = true;
+}
 
+void TriggerTracker::Update(EventQueue& events) {
+  // A step too short for Bullet to run finds nothing new.
+  if (!std::exchange(sampled_, false)) return;
   entered_.clear();
   std::size_t was = 0;
   std::size_t now = 0;
@@ -52,6 +61,30 @@ void TriggerTracker::Update(btCollisionWorld& world, const std::vector<ColliderE
   inside_.swap(current_);
 }
 
+// Each part of a compound body is tested on its own, so the trigger hears of the very collider.
+void TriggerTracker::Test(ColliderEntry& trigger, const Solid& zone, const btCollisionObject& other) {
+  const btCollisionShape& shape = *other.getCollisionShape();
+  const btTransform& placement = other.getWorldTransform();
+  if (!shape.isCompound()) {
+    if (Overlaps(zone, *SolidOf(shape, placement))) Add(trigger, BulletScene::ColliderOf(other, -1));
+    return;
+  }
+  const auto& compound = static_cast<const btCompoundShape&>(shape);
+  for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+    const std::optional<Solid> part = SolidOf(*compound.getChildShape(i), placement * compound.getChildTransform(i));
+    if (Overlaps(zone, *part)) Add(trigger, BulletScene::ColliderOf(other, i));
+  }
+}
+
+void TriggerTracker::CollectContacts(ColliderEntry& trigger, const btCollisionObject& ghost, const btBroadphasePair& pair,
+                                     btOverlappingPairCache& worldPairs) {
+  const btBroadphasePair* found = worldPairs.findPair(pair.m_pProxy0, pair.m_pProxy1);
+  if (!found || !found->m_algorithm) return;
+  manifolds_.resize(0);
+  found->m_algorithm->getAllContactManifolds(manifolds_);
+  for (int m = 0; m < manifolds_.size(); ++m) Collect(trigger, ghost, *manifolds_[m]);
+}
+
 void TriggerTracker::Collect(ColliderEntry& trigger, const btCollisionObject& ghost,
                              const btPersistentManifold& manifold) {
   const bool ghostFirst = manifold.getBody0() == &ghost;
@@ -59,11 +92,14 @@ void TriggerTracker::Collect(ColliderEntry& trigger, const btCollisionObject& gh
   for (int j = 0; j < manifold.getNumContacts(); ++j) {
     const btManifoldPoint& point = manifold.getContactPoint(j);
     if (point.getDistance() >= 0.0f) continue;
-    ColliderEntry* hit = BulletScene::ColliderOf(other, ghostFirst ? point.m_index1 : point.m_index0);
-    // An object's own colliders are not "inside" its trigger.
-    if (!hit || hit->trigger || hit->owner == trigger.owner) continue;
-    current_.push_back(Overlap{PairKey(trigger, *hit), &trigger, hit});
+    Add(trigger, BulletScene::ColliderOf(other, ghostFirst ? point.m_index1 : point.m_index0));
   }
+}
+
+void TriggerTracker::Add(ColliderEntry& trigger, ColliderEntry* hit) {
+  // An object's own colliders are not "inside" its trigger.
+  if (!hit || hit->trigger || hit->owner == trigger.owner) return;
+  current_.push_back(Overlap{PairKey(trigger, *hit), &trigger, hit});
 }
 
 void TriggerTracker::Forget(ColliderEntry& collider, bool reportToTrigger, EventQueue& events) {

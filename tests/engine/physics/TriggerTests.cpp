@@ -329,5 +329,63 @@ TEST(TriggerTest, OverlapWithABodyAtRestHoldsUntilEitherIsMovedAway) {
   }
 }
 
+TEST(TriggerTest, ATriggerBoxHasSharpEdgesAndFacesThatOnlyTouchAreOutside) {
+  PhysicsScene scene;
+  // A 4 x 2 x 2 box turned a third of a right angle: its placement and scale both count.
+  Object& trigger = scene.AddTriggerBox("Zone", Vec3(3.0f, 0.0f, -2.0f), Vec3(1.0f));
+  trigger.transform().SetRotation(glm::angleAxis(30.0f * kDegToRad, kUp));
+  trigger.transform().SetLocalScale(Vec3(4.0f, 2.0f, 2.0f));
+  const glm::mat3 turn = glm::mat3_cast(trigger.transform().rotation());
+  const Vec3 edge = Vec3(3.0f, 0.0f, -2.0f) + turn * Vec3(2.0f, 0.0f, 1.0f);
+  const Vec3 outward = turn * glm::normalize(Vec3(1.0f, 0.0f, 1.0f));
+  Object& avatar = scene.AddKinematic<CapsuleCollider>("Avatar", edge + outward * 0.51f);  // radius 0.5
+  scene.Step();
+  EXPECT_TRUE(PhysicsScene::LogOf(trigger).empty()) << "off the vertical edge by more than its radius";
+  avatar.transform().SetPosition(edge + outward * 0.49f);
+  scene.Step();
+  EXPECT_EQ(PhysicsScene::LogOf(trigger), Events{"enter Avatar"}) << "the edge is not rounded off";
+  avatar.transform().SetPosition(edge + outward * 0.51f);
+  scene.Step();
+  EXPECT_EQ(PhysicsScene::LogOf(trigger), (Events{"enter Avatar", "exit Avatar"}));
+
+  PhysicsScene faces;
+  Object& zone = faces.AddTriggerBox("Zone", Vec3(0.0f));  // faces at x = 1
+  Object& crate = faces.AddKinematic<BoxCollider>("Crate", Vec3(1.5f, 0.3f, 0.0f));
+  faces.Step();
+  EXPECT_TRUE(PhysicsScene::LogOf(zone).empty()) << "face on face";
+  crate.transform().SetPosition(Vec3(1.49f, 0.3f, 0.0f));
+  faces.Step();
+  crate.transform().SetPosition(Vec3(1.5f, 0.3f, 0.0f));
+  faces.Step();
+  EXPECT_EQ(PhysicsScene::LogOf(zone), (Events{"enter Crate", "exit Crate"}));
+}
+
+// Records which shape of what entered or left: "enter Box", "exit Sphere".
+class ShapeLog : public Component {
+ public:
+  void onVolumeEntered(Collider& other) override { events.push_back("enter " + Name(other)); }
+  void onVolumeExited(Collider& other) override { events.push_back("exit " + Name(other)); }
+  Events events;
+
+ private:
+  static std::string Name(const Collider& collider) {
+    return collider.shape().kind == ColliderShape::Kind::Box ? "Box" : "Sphere";
+  }
+};
+
+TEST(TriggerTest, OfABodyOfSeveralCollidersOnlyThePartsInsideAreNoticed) {
+  PhysicsScene scene;
+  Object& trigger = scene.AddTriggerBox("Zone", Vec3(0.0f));
+  ShapeLog& log = trigger.AddComponent<ShapeLog>();
+  Object& cart = scene.AddKinematic<SphereCollider>("Cart", Vec3(0.0f));
+  cart.AddComponent<BoxCollider>().center = Vec3(-3.0f, 0.0f, 0.0f);
+  scene.Step();
+  EXPECT_EQ(log.events, Events{"enter Sphere"});
+  // Turned half round, the box's offset swings with it onto the trigger.
+  cart.transform().SetPositionAndRotation(Vec3(-3.0f, 0.0f, 0.0f), glm::angleAxis(180.0f * kDegToRad, kUp));
+  scene.Step();
+  EXPECT_EQ(log.events, (Events{"enter Sphere", "exit Sphere", "enter Box"}));
+}
+
 }  // namespace
 }  // namespace engine::test
