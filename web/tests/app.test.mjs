@@ -118,13 +118,41 @@ test("a new build replaces the kept one whole and the stored profile stays", asy
       script: window.juiceYardTestBuild,
       caches: await caches.keys(),
     }));
-    assert.deepEqual(now, { html: "second", script: "second", caches: [`juiceyard-${buildName(second)}`] });
+    assert.deepEqual(now, { html: "second", script: "second", caches: [`juiceyard-${buildName(second)}`] }, lines.join("\n"));
     const after = JSON.parse(await page.evaluate(() => localStorage.getItem("juiceyard:/data/prefs.json")));
     assert.equal(JSON.parse(after.Brixo_Profile_1).level, 2);
   } finally {
     await context.close();
     await server.stop();
     for (const folder of [first, second, mixed]) fs.rmSync(folder, { recursive: true, force: true });
+  }
+});
+
+test("a newer build that never takes over leaves the page running the kept one, not blank", async () => {
+  const first = copyBuild();
+  const deaf = copyBuild((folder) => fs.appendFileSync(path.join(folder, "storage.js"), `\nwindow.juiceYardTestBuild = "deaf";\n`));
+  const worker = path.join(deaf, "sw.js");
+  fs.writeFileSync(worker, fs.readFileSync(worker, "utf8").replace("self.skipWaiting();", "undefined;"));
+  let server = await startServer({ folder: first });
+  const port = server.port;
+  const context = await browser.newContext({ viewport: { width: 640, height: 360 } });
+  try {
+    let { page, lines } = await openGame(context, server.url + "/");
+    await started(page, lines);
+    await activeWorkerCaches(page);
+    await server.stop();
+    server = await startServer({ folder: deaf, port });
+    await page.reload();
+    await started(page, lines);
+    await waitForWaitingWorker(page, kStart);
+    lines.length = 0;
+    await page.reload();
+    await waitForLine(page, lines, /the newer build did not take over; starting this one/, kStart);
+    await started(page, lines);
+    assert.equal(await page.evaluate(() => window.juiceYardTestBuild), undefined, lines.join("\n"));
+  } finally {
+    await context.close();
+    await server.stop();
   }
 });
 
