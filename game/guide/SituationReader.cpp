@@ -35,6 +35,23 @@ const T* EntryOf(const std::vector<T>& list, int index) {
   return index >= 0 && index < static_cast<int>(list.size()) ? &list[static_cast<std::size_t>(index)] : nullptr;
 }
 
+// Back to a fresh situation, the lists emptied but keeping their room.
+void Clear(PlaySituation& situation) {
+  std::vector<BushState> bushes = std::move(situation.bushes);
+  std::vector<PressState> presses = std::move(situation.presses);
+  std::vector<LooseFruitState> looseFruits = std::move(situation.looseFruits);
+  std::vector<BillState> bills = std::move(situation.bills);
+  situation = PlaySituation{};
+  bushes.clear();
+  presses.clear();
+  looseFruits.clear();
+  bills.clear();
+  situation.bushes = std::move(bushes);
+  situation.presses = std::move(presses);
+  situation.looseFruits = std::move(looseFruits);
+  situation.bills = std::move(bills);
+}
+
 // The kind a bush grows, from the fruit it was laid out with.
 EFruitType KindOf(const Bush& bush) {
   if (!bush.fruits) return EFruitType::Empty;
@@ -69,7 +86,13 @@ bool SituationReader::IsCurrent() const {
 
 PlaySituation SituationReader::Read() const {
   PlaySituation situation;
-  if (!IsCurrent()) return situation;
+  Read(situation);
+  return situation;
+}
+
+void SituationReader::Read(PlaySituation& situation) const {
+  Clear(situation);
+  if (!IsCurrent()) return;
   situation.levelCompleted = level_->isCompleted;
   ReadAvatar(situation);
   ReadOrders(situation);
@@ -78,7 +101,6 @@ PlaySituation SituationReader::Read() const {
   ReadPlaces(situation);
   ReadLooseFruits(situation);
   ReadBills(situation);
-  return situation;
 }
 
 void SituationReader::ReadAvatar(PlaySituation& situation) const {
@@ -100,7 +122,8 @@ void SituationReader::ReadAvatar(PlaySituation& situation) const {
 
 void SituationReader::ReadOrders(PlaySituation& situation) const {
   // Paying one bottle lowers every open line of its kind, so a kind owes its largest line.
-  for (const BottleCostRef& line : level_->GetActiveBottleCosts()) {
+  for (const BottleCostRef& line : level_->bottleCosts) {
+    if (!line || line->amount <= 0) continue;
     std::int32_t& owed = situation.ordersOpen[KindIndex(line->type)];
     owed = std::max(owed, line->amount);
   }
@@ -154,7 +177,8 @@ void SituationReader::ReadLooseFruits(PlaySituation& situation) const {
 }
 
 void SituationReader::ReadBills(PlaySituation& situation) const {
-  for (const Money* bill : Money::BillsInScene(*world_)) {
+  Money::BillsInScene(*world_, billsSeen_);
+  for (const Money* bill : billsSeen_) {
     if (bill->IsLyingOnGround()) situation.bills.push_back({GroundPoint(bill->transform().position())});
   }
 }

@@ -92,7 +92,8 @@ void AutoPlayer::BeforeFrame() {
     }
     StartLevel(time);
   }
-  PlaySituation view = survey_.Read();
+  PlaySituation& view = view_;
+  survey_.Read(view);
   CountThrows(view);
   WatchUpgrades(view);
   if (view.levelCompleted) {

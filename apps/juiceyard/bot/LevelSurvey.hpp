@@ -32,6 +32,8 @@ class LevelSurvey {
 
   // Reading; places without a volume to stand in count as out of reach
   PlaySituation Read() const;
+  // The same into `view`, keeping its lists' room.
+  void Read(PlaySituation& view) const;
   const game::SituationReader& reader() const { return reader_; }
   engine::Object* avatar() const;
   // The bush the avatar's controller is set to strike, read off the controller.
