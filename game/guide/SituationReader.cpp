@@ -15,6 +15,8 @@
 #include "game/orchard/Bush.hpp"
 #include "game/orchard/Fruit.hpp"
 #include "game/player/Player.hpp"
+#include "game/player/BackpackBox.hpp"
+#include "game/player/FruitSlot.hpp"
 #include "game/player/PlayerBackpack.hpp"
 #include "game/ui/Shop.hpp"
 #include "game/ui/UIShop.hpp"
@@ -50,6 +52,27 @@ void Clear(PlaySituation& situation) {
   situation.presses = std::move(presses);
   situation.looseFruits = std::move(looseFruits);
   situation.bills = std::move(bills);
+}
+
+// The backpack's counts per kind, whether it is full and whether empty, in one pass over its
+// slots (as its own queries count them: gone boxes and slots left out).
+void ReadBackpack(const PlayerBackpack& backpack, PlaySituation& situation) {
+  bool anyFree = false;
+  bool anyFilled = false;
+  for (const auto& box : backpack.currentBoxes) {
+    if (!box) continue;
+    for (const auto& slot : box->slots) {
+      if (!slot) continue;
+      if (slot->type == EFruitType::Empty) {
+        anyFree = true;
+        continue;
+      }
+      anyFilled = true;
+      if (KindIndex(slot->type) < situation.backpack.size()) ++situation.backpack[KindIndex(slot->type)];
+    }
+  }
+  situation.backpackFull = !anyFree;
+  situation.backpackEmpty = !anyFilled;
 }
 
 // The kind a bush grows, from the fruit it was laid out with.
@@ -105,11 +128,7 @@ void SituationReader::Read(PlaySituation& situation) const {
 
 void SituationReader::ReadAvatar(PlaySituation& situation) const {
   situation.avatar = GroundPoint(player_->transform().position());
-  if (const PlayerBackpack* backpack = player_->backpack.get()) {
-    for (EFruitType type : kFruitKinds) situation.backpack[KindIndex(type)] = backpack->GetFruitCountByType(type);
-    situation.backpackFull = backpack->IsFull();
-    situation.backpackEmpty = backpack->IsEmpty();
-  }
+  if (const PlayerBackpack* backpack = player_->backpack.get()) ReadBackpack(*backpack, situation);
   if (const CarryBox* carry = player_->carryBox.get()) {
     for (const auto& slot : carry->placeholders) {
       if (!slot || slot->type == EFruitType::Empty) continue;
