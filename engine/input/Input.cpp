@@ -37,7 +37,9 @@ void Input::BeginFrame(float deltaTime) {
   const std::uint64_t frame = world_.time().frameCount;
   if (script_) script_->QueueDue(*this, frame);
   StartFrameEdges();
-  std::vector<InputEvent> events;
+  // The frame's list and the deferred one trade buffers, so a steady stream allocates nothing.
+  std::vector<InputEvent>& events = applying_;
+  events.clear();
   events.swap(deferred_);
   events.insert(events.end(), queue_.begin(), queue_.end());
   queue_.clear();

@@ -127,20 +127,25 @@ float LevelSurvey::TruckTravel() const {
 // ---- Places ---------------------------------------------------------------------------------
 
 std::vector<TriggerVolume> LevelSurvey::VolumesFor(const NextStep& goal) const {
+  const std::span<const TriggerVolume> volumes = VolumesSeenFor(goal);
+  return {volumes.begin(), volumes.end()};
+}
+
+std::span<const TriggerVolume> LevelSurvey::VolumesSeenFor(const NextStep& goal) const {
   switch (goal.kind) {
     case StepKind::Harvest:
       return AggroAreasOf(goal.target);
     case StepKind::Unload:
-      if (const PressSite* site = EntryOf(presses_, goal.target)) return {site->volume};
+      if (const PressSite* site = EntryOf(presses_, goal.target)) return {&site->volume, 1};
       return {};
     case StepKind::CollectBottles:
     case StepKind::Wait:
-      if (const PressSite* site = EntryOf(presses_, goal.target)) return {site->pickupVolume};
+      if (const PressSite* site = EntryOf(presses_, goal.target)) return {&site->pickupVolume, 1};
       return {};
     case StepKind::Deliver:
       return dropOffAreas_;
     case StepKind::Upgrade:
-      return {shop_};
+      return {&shop_, 1};
     case StepKind::Gather:
     case StepKind::CollectBills:
     case StepKind::Continue:
