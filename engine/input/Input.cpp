@@ -167,9 +167,12 @@ void Input::FinishTouches() {
 
 void Input::MoveJoysticks() {
   std::erase_if(joysticks_, [](const Handle<Joystick>& joystick) { return !joystick; });
-  for (const Handle<Joystick>& joystick : std::vector<Handle<Joystick>>(joysticks_)) {
+  // A copy, as a joystick may join or leave while one follows; kept so its room is reused.
+  following_.assign(joysticks_.begin(), joysticks_.end());
+  for (const Handle<Joystick>& joystick : following_) {
     if (joystick) joystick->FollowPointer(*this);
   }
+  following_.clear();
 }
 
 Input::TrackedTouch* Input::FindTracked(int fingerId) {

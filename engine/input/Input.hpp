@@ -132,6 +132,7 @@ class Input : public WorldSystem {
   std::unique_ptr<InputScript> script_;
   std::unique_ptr<InputRecorder> recorder_;
   std::vector<Handle<Joystick>> joysticks_;
+  std::vector<Handle<Joystick>> following_;
   std::function<void(float, int)> rumbleHandler_;
   std::function<bool(Vec2)> overlayTest_;
 
