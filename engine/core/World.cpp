@@ -1,6 +1,7 @@
 #include "engine/core/World.hpp"
 
 #include <algorithm>
+#include <array>
 #include <stdexcept>
 #include <unordered_map>
 #include <utility>
@@ -375,6 +376,46 @@ void World::OnActivationChanged(Object& object) {
 
 // ---- Loop -----------------------------------------------------------------------------------
 
+template <class Call>
+void World::ForEachSystem(Call&& call) {
+  // A few systems: the copy lives on the stack, not in a new list every pass.
+  constexpr std::size_t kOnStack = 16;
+  if (systems_.size() > kOnStack) {
+    for (WorldSystem* system : std::vector<WorldSystem*>(systems_)) call(*system);
+    return;
+  }
+  std::array<WorldSystem*, kOnStack> copy;
+  const std::size_t count = systems_.size();
+  std::copy(systems_.begin(), systems_.end(), copy.begin());
+  for (std::size_t i = 0; i < count; ++i) call(*copy[i]);
+}
+
+void World::ProvideService(const std::type_info& type, void* service) {
+  for (auto& [known, provided] : services_) {
+    if (*known == type) {
+      provided = service;
+      return;
+    }
+  }
+  services_.emplace_back(&type, service);
+}
+
+void World::WithdrawService(const std::type_info& type) {
+  std::erase_if(services_, [&](const auto& entry) { return *entry.first == type; });
+}
+
+void* World::FindService(const std::type_info& type) const {
+  // The same type's description is nearly always the same object; comparing names is the rare
+  // fallback (and the answer for a service nobody provides).
+  for (const auto& [known, provided] : services_) {
+    if (known == &type) return provided;
+  }
+  for (const auto& [known, provided] : services_) {
+    if (*known == type) return provided;
+  }
+  return nullptr;
+}
+
 void World::AddSystem(WorldSystem& system) { systems_.push_back(&system); }
 
 void World::RemoveSystem(WorldSystem& system) {
@@ -382,7 +423,7 @@ void World::RemoveSystem(WorldSystem& system) {
 }
 
 void World::Advance(float frameSeconds) {
-  for (WorldSystem* system : std::vector<WorldSystem*>(systems_)) system->BeginFrame(frameSeconds);
+  ForEachSystem([&](WorldSystem& system) { system.BeginFrame(frameSeconds); });
   time_.frameTime += frameSeconds;
   // Fixed steps catch up with the frame's time; the small slack absorbs rounding of the sums.
   while (time_.fixedTime + time_.fixedDeltaTime <= time_.frameTime + 1e-7) StepPhysics();
@@ -396,7 +437,7 @@ void World::StepPhysics() {
   time_.deltaTime = time_.fixedDeltaTime;
   RunPendingBegins();
   RunHookList(physicsList_, &Component::onPhysicsStep, "onPhysicsStep");
-  for (WorldSystem* system : std::vector<WorldSystem*>(systems_)) system->StepPhysics(time_.fixedDeltaTime);
+  ForEachSystem([&](WorldSystem& system) { system.StepPhysics(time_.fixedDeltaTime); });
   ++time_.physicsStepCount;
   time_.inPhysicsStep = false;
   ReleaseDestroyed();
@@ -411,7 +452,7 @@ void World::RunFrame(float frameSeconds) {
   RunSequences();
   RunDelayedDestroys();
   RunHookList(lateList_, &Component::onLateFrame, "onLateFrame");
-  for (WorldSystem* system : std::vector<WorldSystem*>(systems_)) system->EndFrame();
+  ForEachSystem([&](WorldSystem& system) { system.EndFrame(); });
   ++time_.frameCount;
   ReleaseDestroyed();
 }

@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Assets.hpp"
@@ -95,16 +96,15 @@ class World {
   // Services: engine layers register themselves; game code asks by type.
   template <class S>
   void Provide(S& service) {
-    services_[std::type_index(typeid(S))] = &service;
+    ProvideService(typeid(S), &service);
   }
   template <class S>
   void Withdraw() {
-    services_.erase(std::type_index(typeid(S)));
+    WithdrawService(typeid(S));
   }
   template <class S>
   S* Find() const {
-    auto it = services_.find(std::type_index(typeid(S)));
-    return it == services_.end() ? nullptr : static_cast<S*>(it->second);
+    return static_cast<S*>(FindService(typeid(S)));
   }
   template <class S>
   S& Get() const;
@@ -156,7 +156,16 @@ class World {
 
   GameTime time_;
   AssetLibrary assets_;
-  std::map<std::type_index, void*> services_;
+  // Calls each system in a copy of the list, so one added or removed on the way counts from the
+  // next pass.
+  template <class Call>
+  void ForEachSystem(Call&& call);
+  void ProvideService(const std::type_info& type, void* service);
+  void WithdrawService(const std::type_info& type);
+  void* FindService(const std::type_info& type) const;
+
+  // A handful, asked for many times a frame: a short list beats a tree keyed by type names.
+  std::vector<std::pair<const std::type_info*, void*>> services_;
   std::vector<WorldSystem*> systems_;
   std::vector<std::unique_ptr<Object>> objects_;
   std::vector<Object*> roots_;

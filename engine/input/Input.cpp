@@ -37,7 +37,9 @@ void Input::BeginFrame(float deltaTime) {
   const std::uint64_t frame = world_.time().frameCount;
   if (script_) script_->QueueDue(*this, frame);
   StartFrameEdges();
-  std::vector<InputEvent> events;
+  // The frame's list and the deferred one trade buffers, so a steady stream allocates nothing.
+  std::vector<InputEvent>& events = applying_;
+  events.clear();
   events.swap(deferred_);
   events.insert(events.end(), queue_.begin(), queue_.end());
   queue_.clear();
@@ -165,9 +167,12 @@ void Input::FinishTouches() {
 
 void Input::MoveJoysticks() {
   std::erase_if(joysticks_, [](const Handle<Joystick>& joystick) { return !joystick; });
-  for (const Handle<Joystick>& joystick : std::vector<Handle<Joystick>>(joysticks_)) {
+  // A copy, as a joystick may join or leave while one follows; kept so its room is reused.
+  following_.assign(joysticks_.begin(), joysticks_.end());
+  for (const Handle<Joystick>& joystick : following_) {
     if (joystick) joystick->FollowPointer(*this);
   }
+  following_.clear();
 }
 
 Input::TrackedTouch* Input::FindTracked(int fingerId) {

@@ -127,9 +127,12 @@ class Input : public WorldSystem {
   std::vector<InputEvent> queue_;
   // Events that cannot take effect this frame (a finger landing again before its lift showed).
   std::vector<InputEvent> deferred_;
+  // The events being applied this frame.
+  std::vector<InputEvent> applying_;
   std::unique_ptr<InputScript> script_;
   std::unique_ptr<InputRecorder> recorder_;
   std::vector<Handle<Joystick>> joysticks_;
+  std::vector<Handle<Joystick>> following_;
   std::function<void(float, int)> rumbleHandler_;
   std::function<bool(Vec2)> overlayTest_;
 

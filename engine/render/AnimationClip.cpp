@@ -148,23 +148,33 @@ std::shared_ptr<AnimationClip> AnimationClip::Parse(const Json& json, const std:
   return clip;
 }
 
-Vec3 AnimationClip::SampleKeys(const std::vector<Key>& keys, float time, const Vec3& fallback) {
+// `next` comes in as a guess and leaves as the first key after `time` (when there is one).
+Vec3 AnimationClip::SampleKeys(const std::vector<Key>& keys, float time, const Vec3& fallback, std::size_t& next) {
   if (keys.empty()) return fallback;
   if (time <= keys.front().time) return keys.front().value;
   if (time >= keys.back().time) return keys.back().value;
-  auto next = std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Key& k) { return t < k.time; });
-  auto previous = next - 1;
-  const float span = next->time - previous->time;
-  const float t = span > 0.0f ? (time - previous->time) / span : 1.0f;
-  return glm::mix(previous->value, next->value, t);
+  // Here front < time < back, so the first key after time lies in [1, size - 1].
+  next = std::clamp<std::size_t>(next, 1, keys.size() - 1);
+  while (keys[next - 1].time > time) --next;
+  while (keys[next].time <= time) ++next;
+  const Key& previous = keys[next - 1];
+  const Key& following = keys[next];
+  const float span = following.time - previous.time;
+  const float t = span > 0.0f ? (time - previous.time) / span : 1.0f;
+  return glm::mix(previous.value, following.value, t);
 }
 
 AnimationClip::Pose AnimationClip::SampleTrack(std::size_t track, float time) const {
+  Cursor cursor;
+  return SampleTrack(track, time, cursor);
+}
+
+AnimationClip::Pose AnimationClip::SampleTrack(std::size_t track, float time, Cursor& cursor) const {
   const Track& source = tracks_[track];
   Pose pose;
-  pose.position = SampleKeys(source.position, time, Vec3(0.0f));
-  if (!source.rotation.empty()) pose.rotation = EulerDegrees(SampleKeys(source.rotation, time, Vec3(0.0f)));
-  pose.scale = SampleKeys(source.scale, time, Vec3(1.0f));
+  pose.position = SampleKeys(source.position, time, Vec3(0.0f), cursor.position);
+  if (!source.rotation.empty()) pose.rotation = EulerDegrees(SampleKeys(source.rotation, time, Vec3(0.0f), cursor.rotation));
+  pose.scale = SampleKeys(source.scale, time, Vec3(1.0f), cursor.scale);
   return pose;
 }
 

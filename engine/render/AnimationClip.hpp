@@ -48,8 +48,18 @@ class AnimationClip {
   static std::shared_ptr<AnimationClip> Parse(const Json& json, const std::string& name, const std::string& fileLabel,
                                               std::string& error);
 
+  // Where the last sample of a track fell, per channel: the next sample looks for its keys from
+  // there, which is where they are when time moves on by a frame.
+  struct Cursor {
+    std::size_t position = 1;
+    std::size_t rotation = 1;
+    std::size_t scale = 1;
+  };
+
   // Sampling
   Pose SampleTrack(std::size_t track, float time) const;
+  // The same, its key search starting from `cursor`, which it moves on.
+  Pose SampleTrack(std::size_t track, float time, Cursor& cursor) const;
 
   // Queries
   const std::string& name() const { return name_; }
@@ -67,7 +77,7 @@ class AnimationClip {
  private:
   // In a looping clip the end is the next start: events at or past the length move round.
   void WrapLoopEvents();
-  static Vec3 SampleKeys(const std::vector<Key>& keys, float time, const Vec3& fallback);
+  static Vec3 SampleKeys(const std::vector<Key>& keys, float time, const Vec3& fallback, std::size_t& next);
 
   std::string name_;
   float length_ = 0.0f;

@@ -69,6 +69,7 @@ void Animator::Rebind() {
   bound_ = false;
   targets_.clear();
   trackTargets_.clear();
+  cursors_.clear();
 }
 
 void Animator::Advance(float deltaSeconds) {
@@ -97,6 +98,7 @@ void Animator::Bind() {
   bound_ = true;
   targets_.clear();
   trackTargets_.assign(states.size(), {});
+  cursors_.assign(states.size(), {});
   for (std::size_t s = 0; s < states.size(); ++s) {
     const AnimationClip* clip = states[s].clip.get();
     if (!clip) continue;
@@ -117,6 +119,7 @@ void Animator::Bind() {
       }
       trackTargets_[s].push_back(static_cast<int>(known - targets_.begin()));
     }
+    cursors_[s].resize(trackTargets_[s].size());
   }
   pose_.assign(targets_.size(), {});
   fadePose_.assign(targets_.size(), {});
@@ -209,14 +212,15 @@ bool Animator::InvokeOperation(const std::string& operation) {
   return true;
 }
 
-void Animator::SamplePose(int state, float time, std::vector<AnimationClip::Pose>& pose) const {
+void Animator::SamplePose(int state, float time, std::vector<AnimationClip::Pose>& pose) {
   std::fill(pose.begin(), pose.end(), AnimationClip::Pose{});
   if (state < 0) return;
   const AnimationClip* clip = states[state].clip.get();
   if (!clip) return;
   const std::vector<int>& targetOf = trackTargets_[state];
+  std::vector<AnimationClip::Cursor>& cursors = cursors_[state];
   for (std::size_t track = 0; track < targetOf.size(); ++track) {
-    if (targetOf[track] >= 0) pose[targetOf[track]] = clip->SampleTrack(track, time);
+    if (targetOf[track] >= 0) pose[targetOf[track]] = clip->SampleTrack(track, time, cursors[track]);
   }
 }
 

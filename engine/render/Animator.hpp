@@ -63,13 +63,14 @@ class Animator : public Component {
   bool AdvanceCurrent(float deltaSeconds);
   bool FireEvents(const AnimationClip& clip, float from, float to, bool includeEnd);
   bool InvokeOperation(const std::string& operation);
-  void SamplePose(int state, float time, std::vector<AnimationClip::Pose>& pose) const;
+  void SamplePose(int state, float time, std::vector<AnimationClip::Pose>& pose);
   void ApplyPose(bool settle);
 
   std::vector<std::pair<std::string, bool>> parameters_;
   bool bound_ = false;
   std::vector<Target> targets_;
   std::vector<std::vector<int>> trackTargets_;  // per state: track index -> target index (-1 unbound)
+  std::vector<std::vector<AnimationClip::Cursor>> cursors_;  // per state: where each track's last sample fell
   int state_ = -1;
   float time_ = 0.0f;
   bool finished_ = false;

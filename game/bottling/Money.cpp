@@ -108,13 +108,18 @@ void Money::onDestroyed() {
 
 std::vector<const Money*> Money::BillsInScene(const engine::World& world) {
   std::vector<const Money*> bills;
+  BillsInScene(world, bills);
+  return bills;
+}
+
+void Money::BillsInScene(const engine::World& world, std::vector<const Money*>& bills) {
+  bills.clear();
   for (const Money* bill : ListedBills()) {
     const engine::Object& object = bill->object();
     if (&object.world() != &world || object.parent() || object.IsDestroyed() || !object.activeInHierarchy()) continue;
     // The first bill component of its object, as a look at the object would find.
     if (object.GetComponent<Money>() == bill) bills.push_back(bill);
   }
-  return bills;
 }
 
 void Money::FireAtPoint(const engine::Vec3& position) {

@@ -52,6 +52,8 @@ class Money : public engine::Component {
   // The bills of the running scene: thrown copies, which have no parent (the template rests
   // inactive).
   static std::vector<const Money*> BillsInScene(const engine::World& world);
+  // The same into `bills`, which keeps its room for the next look.
+  static void BillsInScene(const engine::World& world, std::vector<const Money*>& bills);
 
   // Flight
   void FireAtPoint(const engine::Vec3& position);

@@ -12,6 +12,10 @@
 
 namespace game {
 
+namespace {
+const engine::AssetRef<engine::Sprite> kNoSprite;
+}  // namespace
+
 void GameManager::Describe(engine::TypeBuilder<GameManager>& type) {
   type.Name("GameManager");
   type.Field("bottlePlaceholder", &GameManager::bottlePlaceholder);
@@ -43,12 +47,12 @@ void GameManager::onBegin() {
   }
 }
 
-engine::AssetRef<engine::Sprite> GameManager::GetFruitIconByType(EFruitType type) const {
+const engine::AssetRef<engine::Sprite>& GameManager::GetFruitIconByType(EFruitType type) const {
   switch (type) {
     case EFruitType::Orange: return spriteOrange;
     case EFruitType::Pomegrade: return spritePomegrade;
     case EFruitType::Apple: return spriteApple;
-    default: return {};
+    default: return kNoSprite;
   }
 }
 
@@ -61,12 +65,12 @@ engine::Color GameManager::GetFruitColorByType(EFruitType type) const {
   }
 }
 
-engine::AssetRef<engine::Sprite> GameManager::GetFruitBottleIconByType(EFruitType type) const {
+const engine::AssetRef<engine::Sprite>& GameManager::GetFruitBottleIconByType(EFruitType type) const {
   switch (type) {
     case EFruitType::Orange: return spriteBottleOrange;
     case EFruitType::Pomegrade: return spriteBottlePomegrade;
     case EFruitType::Apple: return spriteBottleApple;
-    default: return {};
+    default: return kNoSprite;
   }
 }
 

@@ -14,10 +14,12 @@ class GameManager : public engine::Component {
   void onCreate() override;
   void onBegin() override;
 
-  // Look-ups by kind; Empty or any other value gives no image, white, or no template.
-  engine::AssetRef<engine::Sprite> GetFruitIconByType(EFruitType type) const;
+  // Look-ups by kind; Empty or any other value gives no image, white, or no template. The images
+  // are handed out as the manager holds them: copying one into a widget every frame then reuses
+  // the widget's room.
+  const engine::AssetRef<engine::Sprite>& GetFruitIconByType(EFruitType type) const;
   engine::Color GetFruitColorByType(EFruitType type) const;
-  engine::AssetRef<engine::Sprite> GetFruitBottleIconByType(EFruitType type) const;
+  const engine::AssetRef<engine::Sprite>& GetFruitBottleIconByType(EFruitType type) const;
   engine::Handle<engine::Object> GetFruitPlaceholderByType(EFruitType type) const;
 
   // Money

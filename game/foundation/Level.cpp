@@ -62,6 +62,13 @@ std::vector<BottleCostRef> Level::GetActiveBottleCosts() const {
   return open;
 }
 
+void Level::GetActiveBottleCosts(std::vector<const BottleCost*>& open) const {
+  open.clear();
+  for (const BottleCostRef& line : bottleCosts) {
+    if (line && line->amount > 0) open.push_back(line.get());
+  }
+}
+
 std::int32_t Level::GetBottleCostByType(EFruitType type) const {
   for (const BottleCostRef& line : bottleCosts) {
     if (line && line->type == type) return line->amount;

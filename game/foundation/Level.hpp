@@ -25,6 +25,8 @@ class Level : public engine::Component {
   // Orders; a line is open while its amount is above 0
   std::int32_t GetActiveBottleCostAmount() const;
   std::vector<BottleCostRef> GetActiveBottleCosts() const;
+  // The same lines into `open`, for a reader every frame: no new list, no shared counts touched.
+  void GetActiveBottleCosts(std::vector<const BottleCost*>& open) const;
   std::int32_t GetBottleCostByType(EFruitType type) const;
   void RemoveBottleCost(EFruitType type);
 

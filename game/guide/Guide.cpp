@@ -123,7 +123,8 @@ void Guide::StartLevel() {
 }
 
 void Guide::ReadStep() {
-  const PlaySituation situation = reader_.Read();
+  reader_.Read(situation_);
+  const PlaySituation& situation = situation_;
   // Like a player, the guide sticks to a step until its work is done.
   if (IsStepFinished(step_, situation)) step_ = ChooseNextStep(situation);
   schedule_.Update(world().time().time, ProgressOf(situation), step_.kind, situation.IsUpgradeAffordable());

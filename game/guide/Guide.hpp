@@ -58,6 +58,8 @@ class Guide : public engine::Component {
   void HideMarks();
 
   SituationReader reader_;
+  // The last reading, kept so that its lists keep their room.
+  PlaySituation situation_;
   GuideSchedule schedule_;
   NextStep step_;
   double nextReadAt_ = 0.0;

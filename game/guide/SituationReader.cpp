@@ -15,6 +15,8 @@
 #include "game/orchard/Bush.hpp"
 #include "game/orchard/Fruit.hpp"
 #include "game/player/Player.hpp"
+#include "game/player/BackpackBox.hpp"
+#include "game/player/FruitSlot.hpp"
 #include "game/player/PlayerBackpack.hpp"
 #include "game/ui/Shop.hpp"
 #include "game/ui/UIShop.hpp"
@@ -33,6 +35,44 @@ std::vector<engine::Handle<T>> HandlesInScene(const engine::World& world) {
 template <class T>
 const T* EntryOf(const std::vector<T>& list, int index) {
   return index >= 0 && index < static_cast<int>(list.size()) ? &list[static_cast<std::size_t>(index)] : nullptr;
+}
+
+// Back to a fresh situation, the lists emptied but keeping their room.
+void Clear(PlaySituation& situation) {
+  std::vector<BushState> bushes = std::move(situation.bushes);
+  std::vector<PressState> presses = std::move(situation.presses);
+  std::vector<LooseFruitState> looseFruits = std::move(situation.looseFruits);
+  std::vector<BillState> bills = std::move(situation.bills);
+  situation = PlaySituation{};
+  bushes.clear();
+  presses.clear();
+  looseFruits.clear();
+  bills.clear();
+  situation.bushes = std::move(bushes);
+  situation.presses = std::move(presses);
+  situation.looseFruits = std::move(looseFruits);
+  situation.bills = std::move(bills);
+}
+
+// The backpack's counts per kind, whether it is full and whether empty, in one pass over its
+// slots (as its own queries count them: gone boxes and slots left out).
+void ReadBackpack(const PlayerBackpack& backpack, PlaySituation& situation) {
+  bool anyFree = false;
+  bool anyFilled = false;
+  for (const auto& box : backpack.currentBoxes) {
+    if (!box) continue;
+    for (const auto& slot : box->slots) {
+      if (!slot) continue;
+      if (slot->type == EFruitType::Empty) {
+        anyFree = true;
+        continue;
+      }
+      anyFilled = true;
+      if (KindIndex(slot->type) < situation.backpack.size()) ++situation.backpack[KindIndex(slot->type)];
+    }
+  }
+  situation.backpackFull = !anyFree;
+  situation.backpackEmpty = !anyFilled;
 }
 
 // The kind a bush grows, from the fruit it was laid out with.
@@ -69,7 +109,13 @@ bool SituationReader::IsCurrent() const {
 
 PlaySituation SituationReader::Read() const {
   PlaySituation situation;
-  if (!IsCurrent()) return situation;
+  Read(situation);
+  return situation;
+}
+
+void SituationReader::Read(PlaySituation& situation) const {
+  Clear(situation);
+  if (!IsCurrent()) return;
   situation.levelCompleted = level_->isCompleted;
   ReadAvatar(situation);
   ReadOrders(situation);
@@ -78,16 +124,11 @@ PlaySituation SituationReader::Read() const {
   ReadPlaces(situation);
   ReadLooseFruits(situation);
   ReadBills(situation);
-  return situation;
 }
 
 void SituationReader::ReadAvatar(PlaySituation& situation) const {
   situation.avatar = GroundPoint(player_->transform().position());
-  if (const PlayerBackpack* backpack = player_->backpack.get()) {
-    for (EFruitType type : kFruitKinds) situation.backpack[KindIndex(type)] = backpack->GetFruitCountByType(type);
-    situation.backpackFull = backpack->IsFull();
-    situation.backpackEmpty = backpack->IsEmpty();
-  }
+  if (const PlayerBackpack* backpack = player_->backpack.get()) ReadBackpack(*backpack, situation);
   if (const CarryBox* carry = player_->carryBox.get()) {
     for (const auto& slot : carry->placeholders) {
       if (!slot || slot->type == EFruitType::Empty) continue;
@@ -100,7 +141,8 @@ void SituationReader::ReadAvatar(PlaySituation& situation) const {
 
 void SituationReader::ReadOrders(PlaySituation& situation) const {
   // Paying one bottle lowers every open line of its kind, so a kind owes its largest line.
-  for (const BottleCostRef& line : level_->GetActiveBottleCosts()) {
+  for (const BottleCostRef& line : level_->bottleCosts) {
+    if (!line || line->amount <= 0) continue;
     std::int32_t& owed = situation.ordersOpen[KindIndex(line->type)];
     owed = std::max(owed, line->amount);
   }
@@ -154,7 +196,8 @@ void SituationReader::ReadLooseFruits(PlaySituation& situation) const {
 }
 
 void SituationReader::ReadBills(PlaySituation& situation) const {
-  for (const Money* bill : Money::BillsInScene(*world_)) {
+  Money::BillsInScene(*world_, billsSeen_);
+  for (const Money* bill : billsSeen_) {
     if (bill->IsLyingOnGround()) situation.bills.push_back({GroundPoint(bill->transform().position())});
   }
 }

@@ -24,6 +24,7 @@ class Press;
 class Fruit;
 class DropOffArea;
 class Shop;
+class Money;
 
 class SituationReader {
  public:
@@ -35,6 +36,8 @@ class SituationReader {
 
   // Reading
   PlaySituation Read() const;
+  // The same into `situation`, whose lists keep their room: a reader every frame allocates nothing.
+  void Read(PlaySituation& situation) const;
 
   // Where a step leads: the object to stand at (none for a point on the ground) and its place.
   engine::Object* TargetObject(const NextStep& step) const;
@@ -66,6 +69,8 @@ class SituationReader {
   std::vector<engine::Handle<Fruit>> fruits_;
   std::vector<engine::Handle<DropOffArea>> dropOffAreas_;
   engine::Handle<Shop> shop_;
+  // Room for the bills of one read, kept for the next.
+  mutable std::vector<const Money*> billsSeen_;
 };
 
 }  // namespace game

@@ -54,20 +54,23 @@ void UICost::WriteLine(const BottleCost& line, engine::WorldLabel* text, engine:
 
 void UICost::UpdateSingleCost() {
   ShowLayout(panelSingle.get());
-  const std::vector<BottleCostRef> lines = Level::singleton->GetActiveBottleCosts();
+  std::vector<const BottleCost*>& lines = lines_;
+  Level::singleton->GetActiveBottleCosts(lines);
   if (lines.size() >= 1) WriteLine(*lines[0], textSingleCostOne.get(), imageSingleIconOne.get());
 }
 
 void UICost::UpdateDoubleCost() {
   ShowLayout(panelDouble.get());
-  const std::vector<BottleCostRef> lines = Level::singleton->GetActiveBottleCosts();
+  std::vector<const BottleCost*>& lines = lines_;
+  Level::singleton->GetActiveBottleCosts(lines);
   if (lines.size() >= 1) WriteLine(*lines[0], textDoubleCostOne.get(), imageDoubleIconOne.get());
   if (lines.size() >= 2) WriteLine(*lines[1], textDoubleCostTwo.get(), imageDoubleIconTwo.get());
 }
 
 void UICost::UpdateTripleCost() {
   ShowLayout(panelTriple.get());
-  const std::vector<BottleCostRef> lines = Level::singleton->GetActiveBottleCosts();
+  std::vector<const BottleCost*>& lines = lines_;
+  Level::singleton->GetActiveBottleCosts(lines);
   if (lines.size() >= 1) WriteLine(*lines[0], textTripleCostOne.get(), imageTripleIconOne.get());
   if (lines.size() >= 2) WriteLine(*lines[1], textTripleCostTwo.get(), imageTripleIconTwo.get());
   if (lines.size() >= 3) WriteLine(*lines[2], textTripleCostThree.get(), imageTripleIconThree.get());

@@ -3,6 +3,8 @@
 // line, in one of three fixed layouts for one, two or three lines. Drawn late in the frame, so a
 // line paid off by a delivery earlier in the same frame is already gone. With no line open the
 // board and its pole hide for good.
+#include <vector>
+
 #include "engine/core/Component.hpp"
 #include "engine/ui/WorldLabel.hpp"
 
@@ -44,6 +46,9 @@ class UICost : public engine::Component {
  private:
   void ShowLayout(engine::Object* shown);
   static void WriteLine(const BottleCost& line, engine::WorldLabel* text, engine::WorldLabel* icon);
+
+  // Room for the open lines of one frame, kept for the next.
+  std::vector<const BottleCost*> lines_;
 };
 
 }  // namespace game

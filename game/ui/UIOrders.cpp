@@ -19,7 +19,8 @@ void UIOrders::onLateFrame() {
   const Level* level = Level::singleton.get();
   if (!level || !slot || !content) return;
   if (panel) panel->SetActive(!level->isCompleted);
-  const std::vector<BottleCostRef> lines = level->GetActiveBottleCosts();
+  std::vector<const BottleCost*>& lines = lines_;
+  level->GetActiveBottleCosts(lines);
   const auto open = static_cast<std::int32_t>(lines.size());
   UIUtils::BalanceCopies(slot->object(), open, *content);
   const auto& children = content->object().children();

@@ -2,10 +2,14 @@
 // The orders on the heads-up display: one slot per open order line, in the order of the level's
 // list, each with the juice's bottle icon and the bottles still wanted. Drawn late in the frame,
 // like the board at the truck, so a line paid off earlier in the frame is already gone.
+#include <vector>
+
 #include "engine/core/Component.hpp"
 #include "game/ui/UISlotFruit.hpp"
 
 namespace game {
+
+struct BottleCost;
 
 class UIOrders : public engine::Component {
  public:
@@ -18,6 +22,10 @@ class UIOrders : public engine::Component {
   engine::Handle<engine::Transform> content;
 
   static void Describe(engine::TypeBuilder<UIOrders>& type);
+
+ private:
+  // Room for the open lines of one frame, kept for the next.
+  std::vector<const BottleCost*> lines_;
 };
 
 }  // namespace game

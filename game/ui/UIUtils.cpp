@@ -12,6 +12,7 @@ void UIUtils::BalanceCopies(const engine::Object& original, std::int32_t amount,
   for (auto count = static_cast<std::int32_t>(container.children().size()); count < amount; ++count) {
     world.Spawn(original, &container);
   }
+  if (static_cast<std::int32_t>(container.children().size()) <= amount) return;
   // A copy of the list: destroying a child takes it out of the container at once.
   const std::vector<engine::Object*> children = container.children();
   for (auto i = static_cast<std::int32_t>(children.size()) - 1; i >= amount && i >= 0; --i) {

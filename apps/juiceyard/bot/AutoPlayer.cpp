@@ -92,7 +92,8 @@ void AutoPlayer::BeforeFrame() {
     }
     StartLevel(time);
   }
-  PlaySituation view = survey_.Read();
+  PlaySituation& view = view_;
+  survey_.Read(view);
   CountThrows(view);
   WatchUpgrades(view);
   if (view.levelCompleted) {
@@ -287,7 +288,7 @@ bool AutoPlayer::IsAtPlace(engine::Vec2 avatar) const {
   // A route that ends at the edge of the place (nothing deeper was reachable) ends there too.
   if (route_.HasRoute() && route_.IsFinished()) return true;
   if (!goal_.IsStandStill()) return glm::length(avatar - goal_.point) <= kGatherReach;
-  const std::vector<TriggerVolume> volumes = survey_.VolumesFor(goal_);
+  const std::span<const TriggerVolume> volumes = survey_.VolumesSeenFor(goal_);
   return std::any_of(volumes.begin(), volumes.end(), [&](const TriggerVolume& v) { return v.Contains(avatar, kArriveMargin); });
 }
 

@@ -84,6 +84,9 @@ class AutoPlayer {
   LevelSurvey survey_;
   RouteFollower route_;
 
+  // This frame's reading, kept so that its lists keep their room.
+  PlaySituation view_;
+
   // This level
   int level_ = 0;
   NextStep goal_;

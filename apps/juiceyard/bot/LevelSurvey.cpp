@@ -79,8 +79,14 @@ void LevelSurvey::GatherStations() {
 engine::Object* LevelSurvey::avatar() const { return reader_.player() ? &reader_.player()->object() : nullptr; }
 
 PlaySituation LevelSurvey::Read() const {
-  PlaySituation view = reader_.Read();
-  if (!IsCurrent()) return view;
+  PlaySituation view;
+  Read(view);
+  return view;
+}
+
+void LevelSurvey::Read(PlaySituation& view) const {
+  reader_.Read(view);
+  if (!IsCurrent()) return;
   view.hasShop = view.hasShop && shop_.IsPresent();
   view.hasTruck = view.hasTruck && !dropOffAreas_.empty();
   for (std::size_t i = 0; i < view.bushes.size() && i < bushes_.size(); ++i) {
@@ -89,7 +95,6 @@ PlaySituation LevelSurvey::Read() const {
   for (std::size_t i = 0; i < view.presses.size() && i < presses_.size(); ++i) {
     if (!presses_[i].volume.IsPresent()) view.presses[i].unreachable = true;
   }
-  return view;
 }
 
 bool LevelSurvey::IsTargeting(int bush) const {
@@ -122,20 +127,25 @@ float LevelSurvey::TruckTravel() const {
 // ---- Places ---------------------------------------------------------------------------------
 
 std::vector<TriggerVolume> LevelSurvey::VolumesFor(const NextStep& goal) const {
+  const std::span<const TriggerVolume> volumes = VolumesSeenFor(goal);
+  return {volumes.begin(), volumes.end()};
+}
+
+std::span<const TriggerVolume> LevelSurvey::VolumesSeenFor(const NextStep& goal) const {
   switch (goal.kind) {
     case StepKind::Harvest:
       return AggroAreasOf(goal.target);
     case StepKind::Unload:
-      if (const PressSite* site = EntryOf(presses_, goal.target)) return {site->volume};
+      if (const PressSite* site = EntryOf(presses_, goal.target)) return {&site->volume, 1};
       return {};
     case StepKind::CollectBottles:
     case StepKind::Wait:
-      if (const PressSite* site = EntryOf(presses_, goal.target)) return {site->pickupVolume};
+      if (const PressSite* site = EntryOf(presses_, goal.target)) return {&site->pickupVolume, 1};
       return {};
     case StepKind::Deliver:
       return dropOffAreas_;
     case StepKind::Upgrade:
-      return {shop_};
+      return {&shop_, 1};
     case StepKind::Gather:
     case StepKind::CollectBills:
     case StepKind::Continue:

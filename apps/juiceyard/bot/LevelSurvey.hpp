@@ -2,6 +2,7 @@
 // The bot's eyes on one level scene: the game's own reading of the situation, plus the volumes
 // it walks to (bushes' aggro areas, presses and their pickup boxes, the truck's drop-off areas,
 // the shop spot), gathered once when the level appears. It only reads.
+#include <span>
 #include <vector>
 
 #include "game/guide/NextStep.hpp"
@@ -32,6 +33,8 @@ class LevelSurvey {
 
   // Reading; places without a volume to stand in count as out of reach
   PlaySituation Read() const;
+  // The same into `view`, keeping its lists' room.
+  void Read(PlaySituation& view) const;
   const game::SituationReader& reader() const { return reader_; }
   engine::Object* avatar() const;
   // The bush the avatar's controller is set to strike, read off the controller.
@@ -43,6 +46,8 @@ class LevelSurvey {
 
   // Places: where to stand for a goal (any one of the volumes will do)
   std::vector<TriggerVolume> VolumesFor(const NextStep& goal) const;
+  // The same volumes where the survey keeps them, for a look every frame.
+  std::span<const TriggerVolume> VolumesSeenFor(const NextStep& goal) const;
   const std::vector<TriggerVolume>& AggroAreasOf(int bush) const;
   // Every volume a plan may want to cover, for the size of the grid.
   GroundRect PlacesBounds() const;

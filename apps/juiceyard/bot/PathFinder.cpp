@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <limits>
-#include <queue>
 #include <tuple>
 
 namespace juiceyard::bot {
@@ -23,6 +21,30 @@ constexpr Step kSteps[] = {{1, 0, 1.0f},       {-1, 0, 1.0f},       {0, 1, 1.0f}
                            {1, 1, kDiagonal},  {-1, 1, kDiagonal},  {1, -1, kDiagonal},  {-1, -1, kDiagonal}};
 
 }  // namespace
+
+void SearchMemory::Begin(std::size_t cells) {
+  open_.clear();
+  if (stamp_.size() < cells) {
+    stamp_.resize(cells, generation_);
+    cost_.resize(cells);
+    cameFrom_.resize(cells);
+    closed_.resize(cells);
+  }
+  // A stamp from 2^32 searches ago must not pass for this search's.
+  if (++generation_ == 0) {
+    std::fill(stamp_.begin(), stamp_.end(), 0u);
+    generation_ = 1;
+  }
+}
+
+void SearchMemory::Reach(std::size_t cell, float cost, std::int32_t from) {
+  if (!IsSeen(cell)) {
+    stamp_[cell] = generation_;
+    closed_[cell] = 0;
+  }
+  cost_[cell] = cost;
+  cameFrom_[cell] = from;
+}
 
 std::optional<std::vector<engine::Vec2>> PathFinder::FindPath(engine::Vec2 start, const GoalArea& goal) const {
   // A goal without one free cell would make the search comb the whole grid for nothing.
@@ -66,25 +88,27 @@ std::optional<std::vector<GridCell>> PathFinder::SearchCells(GridCell start, con
   auto heuristic = [&](GridCell c) { return goal.bounds.DistanceTo(grid_.CentreOf(c)) / size; };
   auto isGoal = [&](GridCell c) { return goal.Contains(grid_.CentreOf(c)); };
 
-  std::vector<float> cost(count, std::numeric_limits<float>::infinity());
-  std::vector<std::int32_t> cameFrom(count, -1);
-  std::vector<std::uint8_t> closed(count, 0);
-  // (estimate, insertion order, cell): the order breaks ties, so equal runs give equal paths.
-  using Entry = std::tuple<float, std::uint32_t, int, int>;
-  std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open;
+  SearchMemory& memory = memory_;
+  memory.Begin(count);
+  std::vector<SearchMemory::Entry>& open = memory.open();
+  const auto push = [&open](float estimate, std::uint32_t order, GridCell c) {
+    open.emplace_back(estimate, order, c.x, c.z);
+    std::push_heap(open.begin(), open.end(), std::greater<>());
+  };
   std::uint32_t order = 0;
-  cost[index(start)] = 0.0f;
-  open.emplace(heuristic(start), order++, start.x, start.z);
+  memory.Reach(index(start), 0.0f, -1);
+  push(heuristic(start), order++, start);
   while (!open.empty()) {
-    const auto [estimate, unused, x, z] = open.top();
-    open.pop();
+    std::pop_heap(open.begin(), open.end(), std::greater<>());
+    const auto [estimate, unused, x, z] = open.back();
+    open.pop_back();
     const GridCell cell{x, z};
     const std::size_t at = index(cell);
-    if (closed[at]) continue;
-    closed[at] = 1;
+    if (memory.IsClosed(at)) continue;
+    memory.Close(at);
     if (isGoal(cell)) {
       std::vector<GridCell> cells;
-      for (std::int32_t i = static_cast<std::int32_t>(at); i >= 0; i = cameFrom[static_cast<std::size_t>(i)]) {
+      for (std::int32_t i = static_cast<std::int32_t>(at); i >= 0; i = memory.CameFrom(static_cast<std::size_t>(i))) {
         cells.push_back({i % width, i / width});
       }
       std::reverse(cells.begin(), cells.end());
@@ -96,11 +120,10 @@ std::optional<std::vector<GridCell>> PathFinder::SearchCells(GridCell start, con
       // No squeezing diagonally between two blocked cells.
       if (step.dx != 0 && step.dz != 0 && (!grid_.IsFree({x + step.dx, z}) || !grid_.IsFree({x, z + step.dz}))) continue;
       const std::size_t to = index(next);
-      const float through = cost[at] + step.cost;
-      if (closed[to] || through >= cost[to]) continue;
-      cost[to] = through;
-      cameFrom[to] = static_cast<std::int32_t>(at);
-      open.emplace(through + heuristic(next), order++, next.x, next.z);
+      const float through = memory.CostOf(at) + step.cost;
+      if (memory.IsClosed(to) || through >= memory.CostOf(to)) continue;
+      memory.Reach(to, through, static_cast<std::int32_t>(at));
+      push(through + heuristic(next), order++, next);
     }
   }
   return std::nullopt;

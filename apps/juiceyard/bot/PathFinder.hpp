@@ -1,8 +1,11 @@
 #pragma once
 // A* over a navigation grid, from a ground point to the nearest free cell of a goal area, then
 // straightened to the corners a walker has to turn at.
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 #include "GroundRect.hpp"
@@ -20,9 +23,39 @@ struct GoalArea {
   bool Contains(engine::Vec2 point) const { return bounds.Contains(point) && (!contains || contains(point)); }
 };
 
+// The per-cell bookkeeping of a search, kept between searches so that one costs what it visits
+// rather than the whole grid: a cell's entries count only when its stamp is this search's.
+class SearchMemory {
+ public:
+  // (estimate, insertion order, cell x, cell z): the order breaks ties, so equal runs give equal paths.
+  using Entry = std::tuple<float, std::uint32_t, int, int>;
+
+  // Forgets the last search and makes room for `cells` cells.
+  void Begin(std::size_t cells);
+  bool IsSeen(std::size_t cell) const { return stamp_[cell] == generation_; }
+  float CostOf(std::size_t cell) const { return IsSeen(cell) ? cost_[cell] : kUnreached; }
+  bool IsClosed(std::size_t cell) const { return IsSeen(cell) && closed_[cell] != 0; }
+  std::int32_t CameFrom(std::size_t cell) const { return cameFrom_[cell]; }
+  void Reach(std::size_t cell, float cost, std::int32_t from);
+  void Close(std::size_t cell) { closed_[cell] = 1; }
+  std::vector<Entry>& open() { return open_; }
+
+ private:
+  static constexpr float kUnreached = std::numeric_limits<float>::infinity();
+
+  std::uint32_t generation_ = 0;
+  std::vector<std::uint32_t> stamp_;
+  std::vector<float> cost_;
+  std::vector<std::int32_t> cameFrom_;
+  std::vector<std::uint8_t> closed_;
+  std::vector<Entry> open_;
+};
+
 class PathFinder {
  public:
-  explicit PathFinder(const NavigationGrid& grid) : grid_(grid) {}
+  // Searches with a memory of its own; a caller that searches often lends one to keep.
+  explicit PathFinder(const NavigationGrid& grid) : grid_(grid), memory_(ownMemory_) {}
+  PathFinder(const NavigationGrid& grid, SearchMemory& memory) : grid_(grid), memory_(memory) {}
 
   // Waypoints to walk through in order, the last one inside the goal. A start in a blocked cell
   // (standing against a prop) first walks to the nearest free cell. A start already in a goal
@@ -35,6 +68,8 @@ class PathFinder {
   std::vector<engine::Vec2> Straighten(engine::Vec2 start, const std::vector<GridCell>& cells) const;
 
   const NavigationGrid& grid_;
+  SearchMemory ownMemory_;
+  SearchMemory& memory_;
 };
 
 }  // namespace juiceyard::bot

@@ -12,7 +12,7 @@ bool RouteFollower::Plan(const SceneObstacles& obstacles, engine::Vec2 avatar, c
   for (const GoalArea& goal : goals) {
     for (std::size_t i = 0; i < std::size(inflations); ++i) {
       if (grids.size() <= i) grids.push_back(obstacles.BuildGrid(avatar, cover, inflations[i]));
-      if (auto path = PathFinder(grids[i]).FindPath(avatar, goal)) {
+      if (auto path = PathFinder(grids[i], searchMemory_).FindPath(avatar, goal)) {
         waypoints_ = std::move(*path);
         grid_.emplace(std::move(grids[i]));
         return true;

@@ -43,6 +43,7 @@ class RouteFollower {
   void WatchHeadway(engine::Vec2 avatar, double time);
 
   std::optional<NavigationGrid> grid_;
+  SearchMemory searchMemory_;
   std::vector<engine::Vec2> waypoints_;
   std::size_t next_ = 0;
   bool stuck_ = false;

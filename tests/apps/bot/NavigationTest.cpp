@@ -113,6 +113,42 @@ TEST(PathFinder, NeverSqueezesDiagonallyBetweenTwoCorners) {
   EXPECT_FALSE(PathFinder(grid).FindPath({0.5f, 0.5f}, Around({1.5f, 1.5f}, 0.2f)).has_value());
 }
 
+// A memory kept across searches (of other grids, other sizes, failed ones) must not leak one
+// search's cells into the next: each finds what a fresh search finds.
+TEST(PathFinder, AKeptMemoryGivesEachSearchTheFreshPath) {
+  NavigationGrid walled(GroundRect{{-6, -6}, {6, 6}});
+  walled.Block(GroundRect{{-0.25f, -3.0f}, {0.25f, 3.0f}}, kRadius);
+  NavigationGrid narrow(GroundRect{{0, 0}, {3, 9}});
+  narrow.Block(GroundRect{{0, 4}, {2, 4.5f}}, kRadius);
+  NavigationGrid pen(GroundRect{{-6, -6}, {6, 6}});
+  pen.Block(GroundRect{{1, 1}, {4, 1.2f}}, kRadius);
+  pen.Block(GroundRect{{1, 3.8f}, {4, 4}}, kRadius);
+  pen.Block(GroundRect{{1, 1}, {1.2f, 4}}, kRadius);
+  pen.Block(GroundRect{{3.8f, 1}, {4, 4}}, kRadius);
+  struct Search {
+    const NavigationGrid* grid;
+    Vec2 start;
+    GoalArea goal;
+  };
+  const Search searches[] = {
+      {&walled, {-3, 0}, Around({3, 0}, 0.3f)},
+      {&walled, {3, 0}, Around({-3, 0}, 0.3f)},     // back over the cells the first one closed
+      {&pen, {-3, -3}, Around({2.5f, 2.5f}, 0.2f)},  // combs the whole grid and fails
+      {&narrow, {1, 1}, Around({1, 8}, 0.3f)},        // a grid of another width
+      {&walled, {-3, 2}, Around({3, -2}, 0.3f)},
+  };
+  juiceyard::bot::SearchMemory memory;
+  for (std::size_t i = 0; i < std::size(searches); ++i) {
+    const Search& search = searches[i];
+    const auto kept = PathFinder(*search.grid, memory).FindPath(search.start, search.goal);
+    const auto fresh = PathFinder(*search.grid).FindPath(search.start, search.goal);
+    ASSERT_EQ(kept.has_value(), fresh.has_value()) << "search " << i;
+    if (fresh) {
+      EXPECT_EQ(*kept, *fresh) << "search " << i;
+    }
+  }
+}
+
 TEST(NavigationGrid, NearestFreeCellIsTheClosestByDistance) {
   NavigationGrid grid(GroundRect{{0, 0}, {10, 10}}, 1.0f);
   grid.Block(GroundRect{{0.5f, 0.5f}, {8.5f, 8.5f}}, 0.0f);  // cells 0..8 blocked both ways

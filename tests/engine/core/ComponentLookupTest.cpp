@@ -1,3 +1,5 @@
+#include <stdexcept>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/World.hpp"
@@ -65,4 +67,35 @@ TEST(ComponentLookup, CopiesAnswerLikeTheirOriginals) {
   EXPECT_EQ(copy.GetComponentsInChildren<Shape>().size(), 1u);
 }
 
+// Services are found by their exact type: a base or a look-alike is another service.
+TEST(WorldServices, EachTypeFindsWhatWasLastProvidedForItUntilWithdrawn) {
+  struct Clock {
+    int id = 0;
+  };
+  struct Dial : Clock {};
+  struct Bell {
+    int id = 0;
+  };
+  engine::World world;
+  Clock first{1};
+  Clock second{2};
+  Dial dial;
+  Bell bell{3};
+  EXPECT_EQ(world.Find<Clock>(), nullptr);
+  world.Provide(first);
+  world.Provide(bell);
+  world.Provide(dial);
+  EXPECT_EQ(world.Find<Clock>(), &first);
+  EXPECT_EQ(world.Find<Dial>(), &dial);
+  EXPECT_EQ(world.Find<Bell>(), &bell);
+  world.Provide(second);
+  EXPECT_EQ(world.Find<Clock>(), &second) << "a later provide replaces";
+  world.Withdraw<Clock>();
+  EXPECT_EQ(world.Find<Clock>(), nullptr);
+  EXPECT_EQ(world.Find<Dial>(), &dial) << "others stay";
+  EXPECT_EQ(&world.Get<Bell>(), &bell);
+  EXPECT_THROW(world.Get<Clock>(), std::runtime_error);
+}
+
 }  // namespace
+

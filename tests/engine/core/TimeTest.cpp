@@ -1,3 +1,8 @@
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/Random.hpp"
@@ -103,4 +108,36 @@ TEST(WorldLifetime, SystemsCanTellWhetherTheirWorldStillExists) {
   EXPECT_FALSE(engine::World::Exists(address));
 }
 
+// A system that changes the list while the world runs it changes what the next pass calls.
+TEST(WorldSystems, AddedOrRemovedOnTheWayCountFromTheNextPass) {
+  struct Recording : engine::WorldSystem {
+    std::vector<std::string>* calls = nullptr;
+    std::string name;
+    std::function<void()> onEnd;
+    void EndFrame() override {
+      calls->push_back(name);
+      if (onEnd) std::exchange(onEnd, nullptr)();
+    }
+  };
+  engine::World world;
+  std::vector<std::string> calls;
+  Recording a, b, c;
+  a.calls = b.calls = c.calls = &calls;
+  a.name = "a";
+  b.name = "b";
+  c.name = "c";
+  world.AddSystem(a);
+  world.AddSystem(b);
+  a.onEnd = [&] {
+    world.RemoveSystem(b);
+    world.AddSystem(c);
+  };
+  world.Advance(1.0f / 60.0f);
+  EXPECT_EQ(calls, (std::vector<std::string>{"a", "b"}));
+  calls.clear();
+  world.Advance(1.0f / 60.0f);
+  EXPECT_EQ(calls, (std::vector<std::string>{"a", "c"}));
+}
+
 }  // namespace
+

@@ -231,6 +231,35 @@ TEST_F(AnimatorTest, AMissingChildIsWarnedAboutOnce) {
   EXPECT_NE(capture.warnings[0].find("\"Tail\""), std::string::npos);
 }
 
+// A sample that starts its key search where the last one fell finds the same keys as a fresh
+// search, whichever way time jumps: on, back round the loop, onto a key, or between two keys
+// at one moment.
+TEST(AnimationClipSampling, ACarriedCursorSamplesExactlyWhatAFreshSearchDoes) {
+  AnimationClip clip("Steps", 2.0f, true);
+  clip.AddTrack({"",
+                 {{0.0f, {0, 0, 0}}, {0.5f, {1, 0, 0}}, {0.5f, {4, 0, 0}}, {1.0f, {2, 0, 0}}, {1.5f, {0, 3, 0}}},
+                 {{0.25f, {0, 10, 0}}, {1.75f, {0, 80, 0}}},
+                 {}});
+  struct Case {
+    float time;
+    Vec3 position;
+  };
+  const Case cases[] = {
+      {0.0f, {0, 0, 0}},   {0.1f, {0.2f, 0, 0}}, {0.3f, {0.6f, 0, 0}}, {0.5f, {4, 0, 0}},  // a repeated key time: the later key
+      {0.6f, {3.6f, 0, 0}}, {1.4f, {0.4f, 2.4f, 0}}, {1.9f, {0, 3, 0}}, {0.49f, {0.98f, 0, 0}},  // back round the loop
+      {1.0f, {2, 0, 0}},   {0.75f, {3, 0, 0}},  {2.0f, {0, 3, 0}},    {0.01f, {0.02f, 0, 0}},
+  };
+  AnimationClip::Cursor cursor;
+  for (const Case& c : cases) {
+    const AnimationClip::Pose carried = clip.SampleTrack(0, c.time, cursor);
+    const AnimationClip::Pose fresh = clip.SampleTrack(0, c.time);
+    EXPECT_LT(glm::length(carried.position - c.position), 1e-5f) << "t = " << c.time;
+    EXPECT_EQ(carried.position, fresh.position) << "t = " << c.time;
+    EXPECT_EQ(carried.rotation, fresh.rotation) << "t = " << c.time;
+    EXPECT_EQ(carried.scale, fresh.scale) << "t = " << c.time;
+  }
+}
+
 TEST(AnimationClipFile, ABrokenClipIsAnErrorNamingTheFileAndThePlace) {
   struct Case {
     const char* name;

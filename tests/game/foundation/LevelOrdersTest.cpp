@@ -23,6 +23,15 @@ TEST(LevelOrders, OpenLinesAreCountedAndHandedOutAsTheSameRecords) {
   EXPECT_EQ(open[1].get(), level.bottleCosts[2].get());
   level.RemoveBottleCost(EFruitType::Orange);
   EXPECT_EQ(open[0]->amount, 1) << "a holder sees the level's change";
+
+  // Into a list a reader keeps: its old entries go, the same records come.
+  game::BottleCost stale{EFruitType::Apple, 9};
+  std::vector<const game::BottleCost*> kept{&stale, &stale, &stale};
+  level.GetActiveBottleCosts(kept);
+  EXPECT_EQ(kept, (std::vector<const game::BottleCost*>{level.bottleCosts[0].get(), level.bottleCosts[2].get()}));
+  level.RemoveBottleCost(EFruitType::Orange);
+  level.GetActiveBottleCosts(kept);
+  EXPECT_EQ(kept, (std::vector<const game::BottleCost*>{level.bottleCosts[2].get()})) << "a line paid off is gone";
 }
 
 TEST(LevelOrders, PayingDownLowersEveryOpenLineOfTheKindAndNeverBelowZero) {

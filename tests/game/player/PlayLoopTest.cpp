@@ -21,6 +21,7 @@
 #include "game/foundation/BuildManager.hpp"
 #include "game/foundation/Level.hpp"
 #include "game/foundation/Profile.hpp"
+#include "game/guide/SituationReader.hpp"
 #include "game/orchard/FruitPlaceholder.hpp"
 #include "game/player/Player.hpp"
 #include "game/player/PlayerBackpack.hpp"
@@ -362,6 +363,57 @@ TEST_F(PlayLoopTest, WithTheTruckFullTheBottlesStayInTheCarryBox) {
   EXPECT_EQ(CarriedCount(), 1) << "two slots on the truck, both claimed";
   EXPECT_EQ(game::Level::singleton->pickup->GetEmptyBottle(), nullptr);
   EXPECT_EQ(RootsWith<game::BottlePlaceholder>(t.world()).size(), 2u);
+}
+
+// ---- Reading the situation ------------------------------------------------------------------
+
+void ExpectSameSituation(const game::PlaySituation& kept, const game::PlaySituation& fresh) {
+  EXPECT_EQ(kept.levelCompleted, fresh.levelCompleted);
+  EXPECT_EQ(kept.avatar, fresh.avatar);
+  EXPECT_EQ(kept.backpack, fresh.backpack);
+  EXPECT_EQ(kept.bottlesCarried, fresh.bottlesCarried);
+  EXPECT_EQ(kept.carried, fresh.carried);
+  EXPECT_EQ(kept.ordersOpen, fresh.ordersOpen);
+  EXPECT_EQ(kept.dollars, fresh.dollars);
+  EXPECT_EQ(kept.shopUnreachable, fresh.shopUnreachable);
+  EXPECT_EQ(kept.truckUnreachable, fresh.truckUnreachable);
+  EXPECT_EQ(kept.bushes.size(), fresh.bushes.size());
+  EXPECT_EQ(kept.looseFruits.size(), fresh.looseFruits.size());
+  EXPECT_EQ(kept.bills.size(), fresh.bills.size());
+  ASSERT_EQ(kept.presses.size(), fresh.presses.size());
+  for (std::size_t i = 0; i < fresh.presses.size(); ++i) {
+    EXPECT_EQ(kept.presses[i].currentAmount, fresh.presses[i].currentAmount) << i;
+    EXPECT_EQ(kept.presses[i].unreachable, fresh.presses[i].unreachable) << i;
+  }
+}
+
+// A reader every frame refills one record: nothing of the last reading (nor of what a caller
+// marked on it) may survive into the next.
+TEST_F(PlayLoopTest, ASituationReadIntoAnOldRecordIsTheOneAFreshReadGives) {
+  Load({.extraObjects = {PressAt("Press", 3, "orange", 10)}});
+  game::SituationReader reader;
+  ASSERT_TRUE(reader.Gather(t.world()));
+  game::PlaySituation kept;
+  kept.levelCompleted = true;
+  kept.dollars = 99;
+  kept.bottlesCarried = 7;
+  kept.truckUnreachable = true;
+  kept.bushes.resize(3);
+  kept.bills.resize(2);
+  kept.looseFruits.resize(4);
+  kept.presses.resize(5, game::PressState{.currentAmount = 8, .unreachable = true});
+  reader.Read(kept);
+  ExpectSameSituation(kept, reader.Read());
+
+  Carry({EFruitType::Orange, EFruitType::Apple});
+  backpack->Add(EFruitType::Orange);
+  PressNamed("Press");
+  Passes(1);
+  reader.Read(kept);
+  const game::PlaySituation fresh = reader.Read();
+  EXPECT_EQ(fresh.bottlesCarried, 2);
+  EXPECT_EQ(fresh.presses.at(0).currentAmount, 1);
+  ExpectSameSituation(kept, fresh);
 }
 
 }  // namespace
