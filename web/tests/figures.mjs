@@ -2,20 +2,11 @@
 // as served (gzip), page start to the first drawn frame, and frames per second in Level 1, paced
 // by the headless display's 60 Hz as a user sees them and unpaced (what the page can draw).
 // Usage: node figures.mjs [seconds] [width] [height]
-import { startServer, launchBrowser, openGame, waitForLine, kUnpacedFlags } from "./page.mjs";
+import { startServer, launchBrowser, openGame, kUnpacedFlags, levelOneFps } from "./page.mjs";
 
 const seconds = Number(process.argv[2] || 10);
 const width = Number(process.argv[3] || 1280);
 const height = Number(process.argv[4] || 720);
-// Frames per second over `seconds` of Level 1, a second after it started.
-async function levelOneFps(page, lines) {
-  await waitForLine(page, lines, /level 1 started/, 120000);
-  await page.waitForTimeout(1000);
-  const start = await page.evaluate(() => [window.juiceYardFrames, performance.now()]);
-  await page.waitForTimeout(seconds * 1000);
-  const end = await page.evaluate(() => [window.juiceYardFrames, performance.now()]);
-  return ((end[0] - start[0]) * 1000) / (end[1] - start[1]);
-}
 
 const server = await startServer();
 const browser = await launchBrowser();
@@ -28,11 +19,11 @@ try {
     const response = await fetch(server.url + name, { headers: { "Accept-Encoding": "gzip" } });
     bytes += Number(response.headers.get("content-length"));
   }
-  const fps = await levelOneFps(page, lines);
+  const fps = await levelOneFps(page, lines, seconds);
   const firstFrame = await page.evaluate(() => window.juiceYardFirstFrame);
   const unpacedContext = await unpacedBrowser.newContext({ viewport: { width, height } });
   const unpaced = await openGame(unpacedContext, server.url + "/");
-  const unpacedFps = await levelOneFps(unpaced.page, unpaced.lines);
+  const unpacedFps = await levelOneFps(unpaced.page, unpaced.lines, seconds);
   console.log(`download (gzip, as served): ${(bytes / 1e6).toFixed(2)} MB`);
   console.log(`page start to first drawn frame: ${Math.round(firstFrame)} ms`);
   console.log(`frames per second in Level 1 at ${width}x${height}: ${fps.toFixed(1)} (unpaced ${unpacedFps.toFixed(1)})`);

@@ -99,6 +99,16 @@ export async function waitForLine(page, lines, pattern, timeout) {
   throw new Error(`no console line matching ${pattern} within ${timeout} ms; the page said:\n` + lines.join("\n"));
 }
 
+// Frames per second the page draws over `seconds` of Level 1, a second after it started.
+export async function levelOneFps(page, lines, seconds) {
+  await waitForLine(page, lines, /level 1 started/, 120000);
+  await page.waitForTimeout(1000);
+  const start = await page.evaluate(() => [window.juiceYardFrames, performance.now()]);
+  await page.waitForTimeout(seconds * 1000);
+  const end = await page.evaluate(() => [window.juiceYardFrames, performance.now()]);
+  return ((end[0] - start[0]) * 1000) / (end[1] - start[1]);
+}
+
 // Gives the page one PNG decoder (the browser has one; Node has none): window.pixelsOf(base64)
 // resolves to the picture's RGBA bytes.
 async function definePixelReader(page) {

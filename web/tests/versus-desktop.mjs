@@ -13,7 +13,7 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
-import { startServer, launchBrowser, openGame, waitForLine, kUnpacedFlags } from "./page.mjs";
+import { startServer, launchBrowser, openGame, kUnpacedFlags, levelOneFps } from "./page.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const repo = path.resolve(here, "../..");
@@ -53,12 +53,7 @@ async function browserFps(browser, server) {
   const context = await browser.newContext({ viewport: { width, height } });
   try {
     const { page, lines } = await openGame(context, server.url + "/");
-    await waitForLine(page, lines, /level 1 started/, 120000);
-    await page.waitForTimeout(1000);
-    const start = await page.evaluate(() => [window.juiceYardFrames, performance.now()]);
-    await page.waitForTimeout(seconds * 1000);
-    const end = await page.evaluate(() => [window.juiceYardFrames, performance.now()]);
-    return ((end[0] - start[0]) * 1000) / (end[1] - start[1]);
+    return await levelOneFps(page, lines, seconds);
   } finally {
     await context.close();
   }
