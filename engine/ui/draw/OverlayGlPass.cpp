@@ -4,23 +4,18 @@
 #include <epoxy/gl.h>
 
 #include <cstring>
+#include "engine/render/gl/ShaderProgram.hpp"
 #include "engine/ui/draw/OutlinePass.hpp"
 
 namespace engine {
 
 namespace {
 
-#ifdef __EMSCRIPTEN__
-constexpr const char* kVersion = "#version 300 es\nprecision mediump float;\n";
-#else
-constexpr const char* kVersion = "#version 330 core\n";
-#endif
-
 constexpr const char* kVertex = R"(uniform vec4 uToClip;
-in vec2 aPosition;
-in vec2 aUv;
-in vec4 aColor;
-in float aReach;
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aReach;
 out vec2 vUv;
 out vec4 vColor;
 flat out float vReach;
@@ -65,23 +60,9 @@ void main() {
 }
 )";
 
+// The vertex shader's layout locations.
 constexpr GLuint kPosition = 0, kUv = 1, kColor = 2, kReach = 3;
 constexpr GLint kSpriteUnit = 0, kAtlasUnit = 1;
-
-GLuint Compile(GLenum stage, const char* source, std::string& error) {
-  GLuint shader = glCreateShader(stage);
-  const char* parts[] = {kVersion, source};
-  glShaderSource(shader, 2, parts, nullptr);
-  glCompileShader(shader);
-  GLint ok = GL_FALSE;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (ok == GL_TRUE) return shader;
-  char log[512] = {};
-  glGetShaderInfoLog(shader, sizeof(log), nullptr, log);
-  error = std::string("the overlay's shader does not compile: ") + log;
-  glDeleteShader(shader);
-  return 0;
-}
 
 unsigned TextureOf(ImTextureID id) { return static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(id)); }
 
@@ -101,7 +82,6 @@ std::unique_ptr<OverlayGlPass> OverlayGlPass::Create(std::string& error) {
 }
 
 OverlayGlPass::~OverlayGlPass() {
-  if (program_) glDeleteProgram(program_);
   if (vertexArray_) glDeleteVertexArrays(1, &vertexArray_);
   if (vertexBuffer_) glDeleteBuffers(1, &vertexBuffer_);
   if (indexBuffer_) glDeleteBuffers(1, &indexBuffer_);
@@ -109,32 +89,12 @@ OverlayGlPass::~OverlayGlPass() {
 }
 
 bool OverlayGlPass::Build(std::string& error) {
-  const GLuint vertex = Compile(GL_VERTEX_SHADER, kVertex, error);
-  const GLuint fragment = vertex ? Compile(GL_FRAGMENT_SHADER, kFragment, error) : 0;
-  if (!fragment) {
-    if (vertex) glDeleteShader(vertex);
-    return false;
-  }
-  program_ = glCreateProgram();
-  glAttachShader(program_, vertex);
-  glAttachShader(program_, fragment);
-  glBindAttribLocation(program_, kPosition, "aPosition");
-  glBindAttribLocation(program_, kUv, "aUv");
-  glBindAttribLocation(program_, kColor, "aColor");
-  glBindAttribLocation(program_, kReach, "aReach");
-  glLinkProgram(program_);
-  glDeleteShader(vertex);
-  glDeleteShader(fragment);
-  GLint linked = GL_FALSE;
-  glGetProgramiv(program_, GL_LINK_STATUS, &linked);
-  if (linked != GL_TRUE) {
-    error = "the overlay's shader does not link";
-    return false;
-  }
-  toClip_ = glGetUniformLocation(program_, "uToClip");
-  glUseProgram(program_);
-  glUniform1i(glGetUniformLocation(program_, "uSprite"), kSpriteUnit);
-  glUniform1i(glGetUniformLocation(program_, "uAtlas"), kAtlasUnit);
+  program_ = ShaderProgram::Build("the overlay's", kVertex, kFragment, error);
+  if (!program_) return false;
+  toClip_ = program_->Uniform("uToClip");
+  program_->Use();
+  glUniform1i(program_->Uniform("uSprite"), kSpriteUnit);
+  glUniform1i(program_->Uniform("uAtlas"), kAtlasUnit);
   glUseProgram(0);
 
   glGenBuffers(1, &vertexBuffer_);
@@ -233,7 +193,7 @@ void OverlayGlPass::SetUpState(const ImDrawData& data, int width, int height) {
 #ifndef __EMSCRIPTEN__
   glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
 #endif
-  glUseProgram(program_);
+  program_->Use();
   const float left = data.DisplayPos.x, top = data.DisplayPos.y;
   const float w = data.DisplaySize.x, h = data.DisplaySize.y;
   glUniform4f(toClip_, 2.0f / w, -2.0f / h, -1.0f - 2.0f * left / w, 1.0f + 2.0f * top / h);

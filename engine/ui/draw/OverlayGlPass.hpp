@@ -14,6 +14,8 @@
 
 namespace engine {
 
+class ShaderProgram;
+
 class OverlayGlPass {
  public:
   // Needs the GL context current. Null, with `error` set, when the program cannot be built.
@@ -46,7 +48,8 @@ class OverlayGlPass {
   void SetUpState(const ImDrawData& data, int width, int height);
   void Submit(const Batch& batch, const ImDrawData& data, int height);
 
-  unsigned program_ = 0, vertexArray_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0, blank_ = 0;
+  std::unique_ptr<ShaderProgram> program_;
+  unsigned vertexArray_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0, blank_ = 0;
   int toClip_ = -1;
   ImTextureID atlas_ = nullptr;
   std::vector<Vertex> vertices_, lastVertices_;
