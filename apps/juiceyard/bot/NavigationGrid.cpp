@@ -20,24 +20,16 @@ NavigationGrid::NavigationGrid(const GroundRect& area, float cellSize)
       cellSize_(cellSize),
       width_(CellsAcross(area.max.x - area.min.x, cellSize)),
       depth_(CellsAcross(area.max.y - area.min.y, cellSize)),
-      blocked_(static_cast<std::size_t>(width_) * depth_, 0) {}
-
-int NavigationGrid::CellCoordinate(float local, int count) {
-  if (!(local >= 0.0f)) return -1;
-  if (local >= static_cast<float>(count)) return count;
-  return static_cast<int>(local);
-}
-
-GridCell NavigationGrid::CellUnder(engine::Vec2 point) const {
-  const engine::Vec2 local = (point - origin_) / cellSize_;
-  return {CellCoordinate(std::floor(local.x), width_), CellCoordinate(std::floor(local.y), depth_)};
+      stride_(width_ + 2),
+      blocked_(static_cast<std::size_t>(stride_) * (depth_ + 2), 1) {
+  for (int z = 0; z < depth_; ++z) std::fill_n(blocked_.begin() + static_cast<std::ptrdiff_t>(IndexOf({0, z})), width_, 0);
 }
 
 void NavigationGrid::Block(const GroundRect& obstacle, float inflation) {
   const GroundRect grown = obstacle.Inflated(inflation);
   // A cell [x0, x0 + size) overlaps the grown box when their open intervals meet on both axes.
   const auto firstCell = [&](float low, float origin, int count) {
-    return CellCoordinate(std::floor((low - origin) / cellSize_), count);
+    return CellCoordinate((low - origin) / cellSize_, count);
   };
   const auto lastCell = [&](float high, float origin, int count) {
     return CellCoordinate(std::ceil((high - origin) / cellSize_), count) - 1;
@@ -54,8 +46,6 @@ void NavigationGrid::Block(const GroundRect& obstacle, float inflation) {
 bool NavigationGrid::Contains(GridCell cell) const {
   return cell.x >= 0 && cell.z >= 0 && cell.x < width_ && cell.z < depth_;
 }
-
-bool NavigationGrid::IsFree(GridCell cell) const { return Contains(cell) && blocked_[IndexOf(cell)] == 0; }
 
 GridCell NavigationGrid::CellAt(engine::Vec2 point) const {
   const GridCell cell = CellUnder(point);
@@ -92,13 +82,14 @@ std::optional<GridCell> NavigationGrid::NearestFree(GridCell cell) const {
 
 bool NavigationGrid::IsClearLine(engine::Vec2 from, engine::Vec2 to) const {
   // Both ends inside keeps the segment, and so the samples, within the grid's span.
-  if (!IsFree(CellUnder(from)) || !IsFree(CellUnder(to))) return false;
-  const float length = glm::length(to - from);
+  if (!IsFreeUnder(from) || !IsFreeUnder(to)) return false;
+  const engine::Vec2 span = to - from;
+  const float length = glm::length(span);
   // Quarter-cell samples: a segment cannot cross a cell's corner region unseen by more than that.
   const int samples = std::max(1, static_cast<int>(std::ceil(length / (cellSize_ * 0.25f))));
+  const float sampleCount = static_cast<float>(samples);
   for (int i = 0; i <= samples; ++i) {
-    const engine::Vec2 point = from + (to - from) * (static_cast<float>(i) / samples);
-    if (!IsFree(CellUnder(point))) return false;
+    if (!IsFreeUnder(from + span * (static_cast<float>(i) / sampleCount))) return false;
   }
   return true;
 }

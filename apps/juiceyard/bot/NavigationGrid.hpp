@@ -35,7 +35,7 @@ class NavigationGrid {
   float cellSize() const { return cellSize_; }
   bool Contains(GridCell cell) const;
   // Outside the grid counts as blocked.
-  bool IsFree(GridCell cell) const;
+  bool IsFree(GridCell cell) const { return Contains(cell) && blocked_[IndexOf(cell)] == 0; }
   // The cell under a ground point, clamped to the grid.
   GridCell CellAt(engine::Vec2 point) const;
   engine::Vec2 CentreOf(GridCell cell) const;
@@ -46,16 +46,29 @@ class NavigationGrid {
   bool IsClearLine(engine::Vec2 from, engine::Vec2 to) const;
 
  private:
-  std::size_t IndexOf(GridCell cell) const { return static_cast<std::size_t>(cell.z) * width_ + cell.x; }
+  // Cells are kept with a blocked border one cell wide, so that a cell at most one step off the
+  // grid (as CellUnder gives) is looked up without a bounds check.
+  std::size_t IndexOf(GridCell cell) const { return static_cast<std::size_t>(cell.z + 1) * stride_ + (cell.x + 1); }
   // The cell column or row a local coordinate (in cells) falls in, kept from -1 to `count` so that
   // far or broken placements stay outside the grid instead of overflowing.
-  static int CellCoordinate(float local, int count);
-  GridCell CellUnder(engine::Vec2 point) const;
+  static int CellCoordinate(float local, int count) {
+    // Truncating a non-negative number floors it, and an integer count is reached by the number
+    // exactly when by its floor.
+    if (!(local >= 0.0f)) return -1;
+    if (local >= static_cast<float>(count)) return count;
+    return static_cast<int>(local);
+  }
+  GridCell CellUnder(engine::Vec2 point) const {
+    const engine::Vec2 local = (point - origin_) / cellSize_;
+    return {CellCoordinate(local.x, width_), CellCoordinate(local.y, depth_)};
+  }
+  bool IsFreeUnder(engine::Vec2 point) const { return blocked_[IndexOf(CellUnder(point))] == 0; }
 
   engine::Vec2 origin_;
   float cellSize_;
   int width_;
   int depth_;
+  int stride_;
   std::vector<std::uint8_t> blocked_;
 };
 
