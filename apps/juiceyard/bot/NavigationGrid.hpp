@@ -45,10 +45,18 @@ class NavigationGrid {
   // Whether the straight segment crosses only free cells.
   bool IsClearLine(engine::Vec2 from, engine::Vec2 to) const;
 
- private:
-  // Cells are kept with a blocked border one cell wide, so that a cell at most one step off the
-  // grid (as CellUnder gives) is looked up without a bounds check.
+  // Cells by index, for searches: row by row over the grid and a blocked border one cell wide
+  // round it, so that a step off the grid is looked up without a bounds check.
+  std::size_t indexCount() const { return blocked_.size(); }
+  int rowStride() const { return stride_; }
+  // For a cell of the grid or of its border.
   std::size_t IndexOf(GridCell cell) const { return static_cast<std::size_t>(cell.z + 1) * stride_ + (cell.x + 1); }
+  GridCell CellOf(std::size_t index) const {
+    return {static_cast<int>(index % static_cast<std::size_t>(stride_)) - 1, static_cast<int>(index / static_cast<std::size_t>(stride_)) - 1};
+  }
+  bool IsFreeAt(std::size_t index) const { return blocked_[index] == 0; }
+
+ private:
   // The cell column or row a local coordinate (in cells) falls in, kept from -1 to `count` so that
   // far or broken placements stay outside the grid instead of overflowing.
   static int CellCoordinate(float local, int count) {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <tuple>
 
 namespace juiceyard::bot {
 
@@ -24,26 +23,22 @@ constexpr Step kSteps[] = {{1, 0, 1.0f},       {-1, 0, 1.0f},       {0, 1, 1.0f}
 
 void SearchMemory::Begin(std::size_t cells) {
   open_.clear();
-  if (stamp_.size() < cells) {
-    stamp_.resize(cells, generation_);
-    cost_.resize(cells);
-    cameFrom_.resize(cells);
-    closed_.resize(cells);
-  }
+  if (cells_.size() < cells) cells_.resize(cells, CellRecord{generation_});
   // A stamp from 2^32 searches ago must not pass for this search's.
   if (++generation_ == 0) {
-    std::fill(stamp_.begin(), stamp_.end(), 0u);
+    for (CellRecord& record : cells_) record.stamp = 0;
     generation_ = 1;
   }
 }
 
 void SearchMemory::Reach(std::size_t cell, float cost, std::int32_t from) {
-  if (!IsSeen(cell)) {
-    stamp_[cell] = generation_;
-    closed_[cell] = 0;
+  CellRecord& record = cells_[cell];
+  if (record.stamp != generation_) {
+    record.stamp = generation_;
+    record.closed = false;
   }
-  cost_[cell] = cost;
-  cameFrom_[cell] = from;
+  record.cost = cost;
+  record.cameFrom = from;
 }
 
 std::optional<std::vector<engine::Vec2>> PathFinder::FindPath(engine::Vec2 start, const GoalArea& goal) const {
@@ -81,49 +76,57 @@ bool PathFinder::HasFreeGoalCell(const GoalArea& goal) const {
 }
 
 std::optional<std::vector<GridCell>> PathFinder::SearchCells(GridCell start, const GoalArea& goal) const {
-  const int width = grid_.width();
-  const std::size_t count = static_cast<std::size_t>(width) * grid_.depth();
+  const std::ptrdiff_t stride = grid_.rowStride();
   const float size = grid_.cellSize();
-  auto index = [width](GridCell c) { return static_cast<std::size_t>(c.z) * width + c.x; };
   auto heuristic = [&](GridCell c) { return goal.bounds.DistanceTo(grid_.CentreOf(c)) / size; };
   auto isGoal = [&](GridCell c) { return goal.Contains(grid_.CentreOf(c)); };
+  // Estimates first, then insertion order, for a heap whose top is the least; an estimate that is
+  // not a number is later than none.
+  auto later = [](const SearchMemory::Entry& a, const SearchMemory::Entry& b) {
+    return a.estimate > b.estimate || (a.estimate == b.estimate && a.order > b.order);
+  };
 
   SearchMemory& memory = memory_;
-  memory.Begin(count);
+  memory.Begin(grid_.indexCount());
   std::vector<SearchMemory::Entry>& open = memory.open();
-  const auto push = [&open](float estimate, std::uint32_t order, GridCell c) {
-    open.emplace_back(estimate, order, c.x, c.z);
-    std::push_heap(open.begin(), open.end(), std::greater<>());
-  };
   std::uint32_t order = 0;
-  memory.Reach(index(start), 0.0f, -1);
-  push(heuristic(start), order++, start);
+  const auto push = [&](float estimate, std::size_t cell) {
+    open.push_back({estimate, order++, static_cast<std::uint32_t>(cell)});
+    std::push_heap(open.begin(), open.end(), later);
+  };
+  const std::size_t first = grid_.IndexOf(start);
+  memory.Reach(first, 0.0f, -1);
+  push(heuristic(start), first);
   while (!open.empty()) {
-    std::pop_heap(open.begin(), open.end(), std::greater<>());
-    const auto [estimate, unused, x, z] = open.back();
+    std::pop_heap(open.begin(), open.end(), later);
+    const std::size_t at = open.back().cell;
     open.pop_back();
-    const GridCell cell{x, z};
-    const std::size_t at = index(cell);
     if (memory.IsClosed(at)) continue;
     memory.Close(at);
+    const GridCell cell = grid_.CellOf(at);
     if (isGoal(cell)) {
       std::vector<GridCell> cells;
       for (std::int32_t i = static_cast<std::int32_t>(at); i >= 0; i = memory.CameFrom(static_cast<std::size_t>(i))) {
-        cells.push_back({i % width, i / width});
+        cells.push_back(grid_.CellOf(static_cast<std::size_t>(i)));
       }
       std::reverse(cells.begin(), cells.end());
       return cells;
     }
+    const float cost = memory.CostOf(at);
     for (const Step& step : kSteps) {
-      const GridCell next{x + step.dx, z + step.dz};
-      if (!grid_.IsFree(next)) continue;
+      // A free cell lies inside the grid, so its neighbours are at most on the border.
+      const std::size_t to = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(at) + step.dz * stride + step.dx);
+      if (!grid_.IsFreeAt(to)) continue;
       // No squeezing diagonally between two blocked cells.
-      if (step.dx != 0 && step.dz != 0 && (!grid_.IsFree({x + step.dx, z}) || !grid_.IsFree({x, z + step.dz}))) continue;
-      const std::size_t to = index(next);
-      const float through = memory.CostOf(at) + step.cost;
+      if (step.dx != 0 && step.dz != 0 &&
+          (!grid_.IsFreeAt(static_cast<std::size_t>(static_cast<std::ptrdiff_t>(at) + step.dx)) ||
+           !grid_.IsFreeAt(static_cast<std::size_t>(static_cast<std::ptrdiff_t>(at) + step.dz * stride)))) {
+        continue;
+      }
+      const float through = cost + step.cost;
       if (memory.IsClosed(to) || through >= memory.CostOf(to)) continue;
       memory.Reach(to, through, static_cast<std::int32_t>(at));
-      push(through + heuristic(next), order++, next);
+      push(through + heuristic({cell.x + step.dx, cell.z + step.dz}), to);
     }
   }
   return std::nullopt;

@@ -5,7 +5,6 @@
 #include <functional>
 #include <limits>
 #include <optional>
-#include <tuple>
 #include <vector>
 
 #include "GroundRect.hpp"
@@ -24,30 +23,38 @@ struct GoalArea {
 };
 
 // The per-cell bookkeeping of a search, kept between searches so that one costs what it visits
-// rather than the whole grid: a cell's entries count only when its stamp is this search's.
+// rather than the whole grid: a cell's record counts only when its stamp is this search's.
 class SearchMemory {
  public:
-  // (estimate, insertion order, cell x, cell z): the order breaks ties, so equal runs give equal paths.
-  using Entry = std::tuple<float, std::uint32_t, int, int>;
+  // A cell waiting to be visited; the insertion order breaks ties, so equal runs give equal paths.
+  struct Entry {
+    float estimate;
+    std::uint32_t order;
+    std::uint32_t cell;
+  };
 
   // Forgets the last search and makes room for `cells` cells.
   void Begin(std::size_t cells);
-  bool IsSeen(std::size_t cell) const { return stamp_[cell] == generation_; }
-  float CostOf(std::size_t cell) const { return IsSeen(cell) ? cost_[cell] : kUnreached; }
-  bool IsClosed(std::size_t cell) const { return IsSeen(cell) && closed_[cell] != 0; }
-  std::int32_t CameFrom(std::size_t cell) const { return cameFrom_[cell]; }
+  bool IsSeen(std::size_t cell) const { return cells_[cell].stamp == generation_; }
+  float CostOf(std::size_t cell) const { return IsSeen(cell) ? cells_[cell].cost : kUnreached; }
+  bool IsClosed(std::size_t cell) const { return IsSeen(cell) && cells_[cell].closed; }
+  std::int32_t CameFrom(std::size_t cell) const { return cells_[cell].cameFrom; }
   void Reach(std::size_t cell, float cost, std::int32_t from);
-  void Close(std::size_t cell) { closed_[cell] = 1; }
+  void Close(std::size_t cell) { cells_[cell].closed = true; }
   std::vector<Entry>& open() { return open_; }
 
  private:
   static constexpr float kUnreached = std::numeric_limits<float>::infinity();
 
+  struct CellRecord {
+    std::uint32_t stamp = 0;
+    float cost = 0.0f;
+    std::int32_t cameFrom = -1;
+    bool closed = false;
+  };
+
   std::uint32_t generation_ = 0;
-  std::vector<std::uint32_t> stamp_;
-  std::vector<float> cost_;
-  std::vector<std::int32_t> cameFrom_;
-  std::vector<std::uint8_t> closed_;
+  std::vector<CellRecord> cells_;
   std::vector<Entry> open_;
 };
 
