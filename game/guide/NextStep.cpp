@@ -226,4 +226,23 @@ bool IsStepFinished(const NextStep& step, const PlaySituation& situation) {
   return true;
 }
 
+SituationLists ListsToJudge(const NextStep& step) {
+  switch (step.kind) {
+    case StepKind::Harvest:
+    case StepKind::Unload:
+    case StepKind::CollectBottles:
+      return {.places = true};
+    case StepKind::Gather:
+      return {.looseFruits = true};
+    case StepKind::CollectBills:
+      return {.bills = true};
+    case StepKind::Deliver:
+    case StepKind::Upgrade:
+    case StepKind::Wait:
+    case StepKind::Continue:
+      return {};
+  }
+  return SituationLists::All();
+}
+
 }  // namespace game

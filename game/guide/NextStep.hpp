@@ -43,6 +43,8 @@ std::string_view StepName(StepKind kind);
 NextStep ChooseNextStep(const PlaySituation& situation);
 // Whether a step chosen earlier has run its course (Wait always has: it is re-chosen each time).
 bool IsStepFinished(const NextStep& step, const PlaySituation& situation);
+// The lists IsStepFinished looks at for this step; the others may be left unread.
+SituationLists ListsToJudge(const NextStep& step);
 
 }  // namespace game
 

@@ -88,4 +88,15 @@ struct PlaySituation {
   bool IsUpgradeAffordable() const { return hasShop && canUpgrade && dollars >= upgradeCost; }
 };
 
+// The lists of a situation, which cost the most to read: a reader that needs only some asks for those.
+struct SituationLists {
+  bool places = false;  // bushes and presses
+  bool looseFruits = false;
+  bool bills = false;
+
+  static constexpr SituationLists All() { return {true, true, true}; }
+  // The lists this one leaves out.
+  constexpr SituationLists Others() const { return {!places, !looseFruits, !bills}; }
+};
+
 }  // namespace game

@@ -113,7 +113,7 @@ PlaySituation SituationReader::Read() const {
   return situation;
 }
 
-void SituationReader::Read(PlaySituation& situation) const {
+void SituationReader::Read(PlaySituation& situation, SituationLists lists) const {
   Clear(situation);
   if (!IsCurrent()) return;
   situation.levelCompleted = level_->isCompleted;
@@ -121,9 +121,14 @@ void SituationReader::Read(PlaySituation& situation) const {
   ReadOrders(situation);
   ReadShop(situation);
   situation.hasTruck = level_->pickup && !dropOffAreas_.empty();
-  ReadPlaces(situation);
-  ReadLooseFruits(situation);
-  ReadBills(situation);
+  ReadLists(situation, lists);
+}
+
+void SituationReader::ReadLists(PlaySituation& situation, SituationLists lists) const {
+  if (!IsCurrent()) return;
+  if (lists.places) ReadPlaces(situation);
+  if (lists.looseFruits) ReadLooseFruits(situation);
+  if (lists.bills) ReadBills(situation);
 }
 
 void SituationReader::ReadAvatar(PlaySituation& situation) const {
@@ -186,8 +191,9 @@ void SituationReader::ReadPlaces(PlaySituation& situation) const {
 
 void SituationReader::ReadLooseFruits(PlaySituation& situation) const {
   const engine::Vec3 backpack = player_->backpack ? player_->backpack->transform().position() : player_->transform().position();
-  for (const auto& fruit : fruits_) {
+  for (const auto& handle : fruits_) {
     // Fruit that has come to rest beyond the backpack's pull waits for the avatar to walk up.
+    const Fruit* fruit = handle.get();
     if (!fruit || !fruit->canMoveToPlayer || !fruit->hasHitGround) continue;
     const engine::Vec3 at = fruit->transform().position();
     if (glm::length(at - backpack) < Fruit::kReachDistance) continue;

@@ -37,7 +37,11 @@ class SituationReader {
   // Reading
   PlaySituation Read() const;
   // The same into `situation`, whose lists keep their room: a reader every frame allocates nothing.
-  void Read(PlaySituation& situation) const;
+  void Read(PlaySituation& situation) const { Read(situation, SituationLists::All()); }
+  // Only the lists asked for; the others are left empty.
+  void Read(PlaySituation& situation, SituationLists lists) const;
+  // Adds lists not read yet to a situation read earlier in the same frame.
+  void ReadLists(PlaySituation& situation, SituationLists lists) const;
 
   // Where a step leads: the object to stand at (none for a point on the ground) and its place.
   engine::Object* TargetObject(const NextStep& step) const;

@@ -93,7 +93,9 @@ void AutoPlayer::BeforeFrame() {
     StartLevel(time);
   }
   PlaySituation& view = view_;
-  survey_.Read(view);
+  // The lists only a new choice looks at are read once the goal turns out to need one.
+  const game::SituationLists lists = game::ListsToJudge(goal_);
+  survey_.Read(view, lists);
   CountThrows(view);
   WatchUpgrades(view);
   if (view.levelCompleted) {
@@ -101,8 +103,9 @@ void AutoPlayer::BeforeFrame() {
     return;
   }
   report_.Update(time, OrdersLeft(view), view.dollars);
-  ApplyMarks(view, time);
-  UpdateGoal(view, time);
+  std::erase_if(marks_, [time](const Mark& mark) { return mark.until <= time; });
+  ApplyMarks(view, lists);
+  UpdateGoal(view, lists, time);
   Pursue(view, time);
 }
 
@@ -183,14 +186,16 @@ void AutoPlayer::WatchUpgrades(const PlaySituation& view) {
 
 // ---- Goals ----------------------------------------------------------------------------------
 
-void AutoPlayer::UpdateGoal(const PlaySituation& view, double time) {
-  bool finished = IsStepFinished(goal_, view);
-  if (!finished && goal_.kind != StepKind::Wait && time - goalSince_ > kGoalPatience) {
-    GiveUp(time);
-    finished = true;
+void AutoPlayer::UpdateGoal(PlaySituation& view, game::SituationLists listsRead, double time) {
+  const bool finished = IsStepFinished(goal_, view);
+  const bool overdue = !finished && goal_.kind != StepKind::Wait && time - goalSince_ > kGoalPatience;
+  if (!finished && !overdue && !settings_.followGuide) return;
+  if (!settings_.followGuide) {
+    // The choice looks at every list, marked as the others were before this frame gives up on anything.
+    survey_.ReadLists(view, listsRead.Others());
+    ApplyMarks(view, listsRead.Others());
   }
-  if (settings_.followGuide) finished = true;
-  if (!finished) return;
+  if (overdue) GiveUp(time);
   const NextStep next = NextGoal(view);
   if (SameGoal(next, goal_)) {
     goal_.point = next.point;
@@ -219,18 +224,17 @@ void AutoPlayer::GiveUp(double time) {
   driver_.ReleaseStick();
 }
 
-void AutoPlayer::ApplyMarks(PlaySituation& view, double time) {
-  std::erase_if(marks_, [time](const Mark& mark) { return mark.until <= time; });
+void AutoPlayer::ApplyMarks(PlaySituation& view, game::SituationLists lists) const {
   auto at = [](auto& list, int index) { return index >= 0 && index < static_cast<int>(list.size()) ? &list[index] : nullptr; };
   for (const Mark& mark : marks_) {
     switch (mark.kind) {
       case StepKind::Harvest:
-        if (auto* bush = at(view.bushes, mark.target)) bush->unreachable = true;
+        if (auto* bush = lists.places ? at(view.bushes, mark.target) : nullptr) bush->unreachable = true;
         break;
       case StepKind::Unload:
       case StepKind::CollectBottles:
       case StepKind::Wait:
-        if (auto* press = at(view.presses, mark.target)) press->unreachable = true;
+        if (auto* press = lists.places ? at(view.presses, mark.target) : nullptr) press->unreachable = true;
         break;
       case StepKind::Deliver:
         view.truckUnreachable = true;
@@ -239,9 +243,11 @@ void AutoPlayer::ApplyMarks(PlaySituation& view, double time) {
         view.shopUnreachable = true;
         break;
       case StepKind::Gather:
+        if (!lists.looseFruits) break;
         std::erase_if(view.looseFruits, [&](const game::LooseFruitState& fruit) { return glm::length(fruit.position - mark.point) <= 0.5f; });
         break;
       case StepKind::CollectBills:
+        if (!lists.bills) break;
         std::erase_if(view.bills, [&](const game::BillState& bill) { return glm::length(bill.position - mark.point) <= 0.5f; });
         break;
       case StepKind::Continue:

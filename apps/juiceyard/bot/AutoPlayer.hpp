@@ -63,11 +63,13 @@ class AutoPlayer {
   void CountThrows(const PlaySituation& view);
   void WatchUpgrades(const PlaySituation& view);
   // Goals
-  void UpdateGoal(const PlaySituation& view, double time);
+  // Reads the lists not read yet when a new goal is to be chosen.
+  void UpdateGoal(PlaySituation& view, game::SituationLists listsRead, double time);
   // The step to take now: the guide's, or the bot's own choice.
   NextStep NextGoal(const PlaySituation& view) const;
   void GiveUp(double time);
-  void ApplyMarks(PlaySituation& view, double time);
+  // The places left alone for now, marked on the lists given (the truck and the shop always).
+  void ApplyMarks(PlaySituation& view, game::SituationLists lists) const;
   // Walking
   void Pursue(const PlaySituation& view, double time);
   void ActAtPlace(double time);

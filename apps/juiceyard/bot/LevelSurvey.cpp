@@ -84,11 +84,20 @@ PlaySituation LevelSurvey::Read() const {
   return view;
 }
 
-void LevelSurvey::Read(PlaySituation& view) const {
-  reader_.Read(view);
+void LevelSurvey::Read(PlaySituation& view, game::SituationLists lists) const {
+  reader_.Read(view, lists);
   if (!IsCurrent()) return;
   view.hasShop = view.hasShop && shop_.IsPresent();
   view.hasTruck = view.hasTruck && !dropOffAreas_.empty();
+  if (lists.places) MarkPlacesWithoutVolumes(view);
+}
+
+void LevelSurvey::ReadLists(PlaySituation& view, game::SituationLists lists) const {
+  reader_.ReadLists(view, lists);
+  if (IsCurrent() && lists.places) MarkPlacesWithoutVolumes(view);
+}
+
+void LevelSurvey::MarkPlacesWithoutVolumes(PlaySituation& view) const {
   for (std::size_t i = 0; i < view.bushes.size() && i < bushes_.size(); ++i) {
     if (bushes_[i].areas.empty()) view.bushes[i].unreachable = true;
   }

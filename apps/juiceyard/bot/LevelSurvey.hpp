@@ -34,7 +34,11 @@ class LevelSurvey {
   // Reading; places without a volume to stand in count as out of reach
   PlaySituation Read() const;
   // The same into `view`, keeping its lists' room.
-  void Read(PlaySituation& view) const;
+  void Read(PlaySituation& view) const { Read(view, game::SituationLists::All()); }
+  // Only the lists asked for; the others are left empty.
+  void Read(PlaySituation& view, game::SituationLists lists) const;
+  // Adds lists not read yet to a view read earlier in the same frame.
+  void ReadLists(PlaySituation& view, game::SituationLists lists) const;
   const game::SituationReader& reader() const { return reader_; }
   engine::Object* avatar() const;
   // The bush the avatar's controller is set to strike, read off the controller.
@@ -64,6 +68,7 @@ class LevelSurvey {
   void GatherBushes(const engine::World& world);
   void GatherPresses();
   void GatherStations();
+  void MarkPlacesWithoutVolumes(PlaySituation& view) const;
 
   game::SituationReader reader_;
   std::vector<BushSite> bushes_;

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "game/guide/NextStep.hpp"
 
@@ -129,14 +130,15 @@ TEST(NextStep, ChoosesWhatAPlayerWouldDoNext) {
   }
 }
 
-TEST(NextStep, AStepRunsUntilItsWorkIsDone) {
-  struct Finish {
-    std::string situation;
-    NextStep goal;
-    std::function<void(PlaySituation&)> setUp;
-    bool finished;
-  };
-  const Finish cases[] = {
+struct Finish {
+  std::string situation;
+  NextStep goal;
+  std::function<void(PlaySituation&)> setUp;
+  bool finished;
+};
+
+std::vector<Finish> FinishCases() {
+  return {
       {"harvest while the bush has fruit", {StepKind::Harvest, kNearOrangeBush, {}}, [](PlaySituation& v) { v.bushes[kNearOrangeBush].hasFruits = true; }, false},
       {"harvest of a bare bush", {StepKind::Harvest, kNearOrangeBush, {}}, [](PlaySituation&) {}, true},
       {"harvest with the backpack full", {StepKind::Harvest, kNearOrangeBush, {}},
@@ -160,9 +162,28 @@ TEST(NextStep, AStepRunsUntilItsWorkIsDone) {
       {"any goal but continue once the level is complete", {StepKind::Deliver, -1, {}},
        [](PlaySituation& v) { Carry(v, EFruitType::Orange, 1, false); v.levelCompleted = true; }, true},
   };
-  for (const Finish& c : cases) {
+}
+
+TEST(NextStep, AStepRunsUntilItsWorkIsDone) {
+  for (const Finish& c : FinishCases()) {
     PlaySituation view = Yard();
     c.setUp(view);
+    EXPECT_EQ(IsStepFinished(c.goal, view), c.finished) << c.situation;
+  }
+}
+
+// A step is judged on the lists it names alone, so a reader may leave the others unread.
+TEST(NextStep, AStepIsJudgedOnTheListsItNames) {
+  for (const Finish& c : FinishCases()) {
+    PlaySituation view = Yard();
+    c.setUp(view);
+    const game::SituationLists lists = game::ListsToJudge(c.goal);
+    if (!lists.places) {
+      view.bushes.clear();
+      view.presses.clear();
+    }
+    if (!lists.looseFruits) view.looseFruits.clear();
+    if (!lists.bills) view.bills.clear();
     EXPECT_EQ(IsStepFinished(c.goal, view), c.finished) << c.situation;
   }
 }

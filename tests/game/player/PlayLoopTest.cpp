@@ -416,6 +416,31 @@ TEST_F(PlayLoopTest, ASituationReadIntoAnOldRecordIsTheOneAFreshReadGives) {
   ExpectSameSituation(kept, fresh);
 }
 
+// A reader that needs only some lists asks for those and adds the rest later in the frame: what
+// it ends with is what one whole read gives.
+TEST_F(PlayLoopTest, ListsReadLaterCompleteTheSituationAWholeReadGives) {
+  Load({.extraObjects = {PressAt("Orange Press", 3, "orange", 10), PressAt("Apple Press", -3, "apple", 10)}});
+  Carry({EFruitType::Orange});
+  backpack->Add(EFruitType::Orange);
+  PressNamed("Orange Press");
+  Passes(1);
+  game::SituationReader reader;
+  ASSERT_TRUE(reader.Gather(t.world()));
+  const game::PlaySituation whole = reader.Read();
+  ASSERT_EQ(whole.presses.size(), 2u);
+
+  game::PlaySituation partial;
+  reader.Read(partial, {});
+  EXPECT_TRUE(partial.presses.empty()) << "lists not asked for are left unread";
+  EXPECT_EQ(partial.bottlesCarried, whole.bottlesCarried);
+  reader.ReadLists(partial, game::SituationLists{}.Others());
+  ExpectSameSituation(partial, whole);
+
+  reader.Read(partial, {.places = true});
+  reader.ReadLists(partial, game::SituationLists{.places = true}.Others());
+  ExpectSameSituation(partial, whole);
+}
+
 }  // namespace
 
 // ---- Sounds ---------------------------------------------------------------------------------
