@@ -69,7 +69,23 @@ Quat LookRotation(const Vec3& forward, const Vec3& up) {
   return glm::normalize(glm::quat_cast(basis));
 }
 
+namespace {
+// Turning about one axis only: the two turns by +0 would multiply in exact ones and zeros, and
+// leave every zero part +0, so their product is written out directly, bit for bit the same.
+bool IsPlusZero(float angle) { return angle == 0.0f && !std::signbit(angle); }
+
+Quat SingleTurn(const Quat& turn) {
+  return glm::normalize(Quat(turn.w, turn.x + 0.0f, turn.y + 0.0f, turn.z + 0.0f));
+}
+}  // namespace
+
 Quat EulerDegrees(const Vec3& degrees) {
+  const bool noX = IsPlusZero(degrees.x);
+  const bool noY = IsPlusZero(degrees.y);
+  const bool noZ = IsPlusZero(degrees.z);
+  if (noX && noZ) return SingleTurn(glm::angleAxis(degrees.y * kDegToRad, kUp));
+  if (noY && noZ) return SingleTurn(glm::angleAxis(degrees.x * kDegToRad, kRight));
+  if (noX && noY) return SingleTurn(glm::angleAxis(degrees.z * kDegToRad, kForward));
   // Applied as z, then x, then y: yaw last, so a pure yaw is a turn about +y.
   const Quat qx = glm::angleAxis(degrees.x * kDegToRad, kRight);
   const Quat qy = glm::angleAxis(degrees.y * kDegToRad, kUp);

@@ -48,6 +48,25 @@ std::shared_ptr<const PrefabSource> PrefabCache::Get(const std::filesystem::path
   return source;
 }
 
+std::shared_ptr<const SceneDocument> SceneDocumentCache::Get(const std::filesystem::path& assetsRoot,
+                                                             std::string_view sceneName, PrefabCache& prefabs) {
+  {
+    std::lock_guard lock(mutex_);
+    if (auto it = documents_.find(sceneName); it != documents_.end()) return it->second;
+  }
+  // Read outside the lock: reading takes long, and two reads of one scene give the same document.
+  auto document = std::make_shared<const SceneDocument>(SceneDocument::Load(assetsRoot, sceneName, &prefabs));
+  // A scene with a fault is read again next time, in case its file has been mended.
+  if (!document->ok()) return document;
+  std::lock_guard lock(mutex_);
+  return documents_.try_emplace(std::string(sceneName), document).first->second;
+}
+
+void SceneDocumentCache::Forget(std::string_view sceneName) {
+  std::lock_guard lock(mutex_);
+  if (auto it = documents_.find(sceneName); it != documents_.end()) documents_.erase(it);
+}
+
 SceneDocument SceneDocument::Load(const std::filesystem::path& assetsRoot, std::string_view sceneName,
                                   PrefabCache* prefabs) {
   SceneDocument document;

@@ -33,6 +33,24 @@ class PrefabCache {
   std::map<std::string, std::shared_ptr<const PrefabSource>, std::less<>> sources_;  // by file
 };
 
+class SceneDocument;
+
+// Scenes read without a fault, kept from one load to the next like the prefabs they place: a
+// scene loaded again (the start scene before every level) is not read nor scanned again. The
+// loading thread and the main one may share it.
+class SceneDocumentCache {
+ public:
+  // The scene <assetsRoot>/scenes/<sceneName>.json, read now unless it was read before without a fault.
+  std::shared_ptr<const SceneDocument> Get(const std::filesystem::path& assetsRoot, std::string_view sceneName,
+                                           PrefabCache& prefabs);
+  // Drops the kept scene (one that would not build, say), so the next Get reads the file again.
+  void Forget(std::string_view sceneName);
+
+ private:
+  std::mutex mutex_;
+  std::map<std::string, std::shared_ptr<const SceneDocument>, std::less<>> documents_;  // by scene name
+};
+
 class SceneDocument {
  public:
   // Reads <assetsRoot>/scenes/<sceneName>.json and the prefabs under <assetsRoot>/prefabs/; with

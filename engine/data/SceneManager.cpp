@@ -40,8 +40,8 @@ void SceneManager::SetErrorHandler(std::function<void(const std::string&)> handl
 bool SceneManager::Load(std::string_view name, std::string* error) {
   std::string message;
   if (CanLoad(name, message)) {
-    const SceneDocument document = SceneDocument::Load(assetsRoot_, name, prefabs_.get());
-    if (Instantiate(document, message)) return true;
+    const std::shared_ptr<const SceneDocument> document = documents_->Get(assetsRoot_, name, *prefabs_);
+    if (Instantiate(*document, message)) return true;
   }
   if (error) *error = message;
   Report(message);
@@ -57,14 +57,15 @@ std::shared_ptr<SceneLoadOperation> SceneManager::LoadAsync(std::string_view nam
     return operation;
   }
   // The worker touches files and JSON only; the world is built on the main thread.
-  auto parse = [root = assetsRoot_, sceneName = std::string(name), operation, prefabs = prefabs_] {
-    SceneDocument document = SceneDocument::Load(root, sceneName, prefabs.get());
+  auto parse = [root = assetsRoot_, sceneName = std::string(name), operation, prefabs = prefabs_,
+                documents = documents_] {
+    std::shared_ptr<const SceneDocument> document = documents->Get(root, sceneName, *prefabs);
     operation->MarkParsed();
     return document;
   };
 #ifdef __EMSCRIPTEN__
   // The browser build has no threads: the parse runs now and the world is built next frame as usual.
-  std::packaged_task<SceneDocument()> task(std::move(parse));
+  std::packaged_task<std::shared_ptr<const SceneDocument>()> task(std::move(parse));
   pending_.push_back({operation, task.get_future()});
   task();
 #else
@@ -82,13 +83,13 @@ void SceneManager::BeginFrame(float) {
     PendingLoad load = std::move(next);
     pending_.erase(pending_.begin());
     std::string message;
-    SceneDocument document;
+    std::shared_ptr<const SceneDocument> document;
     try {
       document = load.document.get();
     } catch (const std::exception& failure) {
       message = FailureText(load.operation->sceneName(), {failure.what()});
     }
-    if (message.empty() && Instantiate(document, message)) {
+    if (message.empty() && Instantiate(*document, message)) {
       load.operation->Finish({});
     } else {
       load.operation->Finish(message);
@@ -115,6 +116,8 @@ bool SceneManager::Instantiate(const SceneDocument& document, std::string& error
   // Named before the first onCreate, so a scene that loads another from onCreate ends up
   // reporting the newer one.
   if (builder.Build(document, errors, [&] { activeName_ = document.sceneName(); })) return true;
+  // A scene that would not build is read afresh next time, in case its file has been mended.
+  documents_->Forget(document.sceneName());
   error = FailureText(document.sceneName(), errors);
   return false;
 }

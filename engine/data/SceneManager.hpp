@@ -56,7 +56,7 @@ class SceneManager : public WorldSystem {
  private:
   struct PendingLoad {
     std::shared_ptr<SceneLoadOperation> operation;
-    std::future<SceneDocument> document;
+    std::future<std::shared_ptr<const SceneDocument>> document;
   };
 
   bool CanLoad(std::string_view name, std::string& error) const;
@@ -69,8 +69,9 @@ class SceneManager : public WorldSystem {
   std::string listError_;
   std::string activeName_;
   std::function<void(const std::string&)> errorHandler_;
-  // Before pending_: a load still parsing on its thread uses it.
+  // Before pending_: a load still parsing on its thread uses them.
   std::shared_ptr<PrefabCache> prefabs_ = std::make_shared<PrefabCache>();
+  std::shared_ptr<SceneDocumentCache> documents_ = std::make_shared<SceneDocumentCache>();
   std::vector<PendingLoad> pending_;
   bool finishLoadsNextFrame_ = false;
 };

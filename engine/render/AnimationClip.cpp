@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace engine {
 
@@ -173,7 +174,16 @@ AnimationClip::Pose AnimationClip::SampleTrack(std::size_t track, float time, Cu
   const Track& source = tracks_[track];
   Pose pose;
   pose.position = SampleKeys(source.position, time, Vec3(0.0f), cursor.position);
-  if (!source.rotation.empty()) pose.rotation = EulerDegrees(SampleKeys(source.rotation, time, Vec3(0.0f), cursor.rotation));
+  if (!source.rotation.empty()) {
+    const Vec3 degrees = SampleKeys(source.rotation, time, Vec3(0.0f), cursor.rotation);
+    // Bit for bit, so -0 is never taken for +0.
+    if (!cursor.hasTurn || std::memcmp(&degrees, &cursor.lastDegrees, sizeof degrees) != 0) {
+      cursor.lastDegrees = degrees;
+      cursor.lastTurn = EulerDegrees(degrees);
+      cursor.hasTurn = true;
+    }
+    pose.rotation = cursor.lastTurn;
+  }
   pose.scale = SampleKeys(source.scale, time, Vec3(1.0f), cursor.scale);
   return pose;
 }

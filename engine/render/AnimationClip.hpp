@@ -54,6 +54,10 @@ class AnimationClip {
     std::size_t position = 1;
     std::size_t rotation = 1;
     std::size_t scale = 1;
+    // The last angles sampled and their turn: angles held between frames are not turned again.
+    bool hasTurn = false;
+    Vec3 lastDegrees{0.0f};
+    Quat lastTurn{1.0f, 0.0f, 0.0f, 0.0f};
   };
 
   // Sampling

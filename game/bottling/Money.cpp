@@ -1,5 +1,8 @@
 #include "game/bottling/Money.hpp"
 
+#include <bit>
+#include <cstdint>
+
 #include "engine/core/World.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/Rigidbody.hpp"
@@ -44,7 +47,12 @@ void Money::onCreate() {
 void Money::onFrame() {
   if (canMoveTowardsPlayer) return;
   const float degrees = world().time().deltaTime * degreesPerSecond;
-  transform().SetRotation(engine::EulerDegrees({0.0f, degrees, 0.0f}) * transform().rotation());
+  if (!hasSpin_ || std::bit_cast<std::uint32_t>(degrees) != std::bit_cast<std::uint32_t>(spinDegrees_)) {
+    spinTurn_ = engine::EulerDegrees({0.0f, degrees, 0.0f});
+    spinDegrees_ = degrees;
+    hasSpin_ = true;
+  }
+  transform().SetRotation(spinTurn_ * transform().rotation());
 }
 
 void Money::onPhysicsStep() {

@@ -80,6 +80,10 @@ class Money : public engine::Component {
   bool hasLanded_ = false;
   bool settled_ = false;
   bool caught_ = false;
+  // The last frame's spin: frames of one length spin by one turn, worked out once.
+  bool hasSpin_ = false;
+  float spinDegrees_ = 0.0f;
+  engine::Quat spinTurn_{1.0f, 0.0f, 0.0f, 0.0f};
   // On the list BillsInScene reads; a copy is not, until its own onCreate.
   struct Listed {
     Listed() = default;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <vector>
+
 #include "engine/core/Math.hpp"
 
 namespace {
@@ -38,6 +41,32 @@ TEST(Geometry, SlerpClosesFractionOfTheAngle) {
   EXPECT_NEAR(engine::Angle(from, step), 13.5f, 1e-3f);
   EXPECT_NEAR(engine::Angle(engine::RotateTowards(from, to, 30.0f), from), 30.0f, 1e-3f);
   EXPECT_NEAR(engine::Angle(engine::RotateTowards(from, to, 120.0f), to), 0.0f, 1e-3f);
+}
+
+// Stored rotations and replays depend on every bit of a turn, so the shortcuts for a turn about
+// one axis must give exactly what composing all three turns gives.
+TEST(Geometry, EulerDegreesMatchesTheFullCompositionBitForBit) {
+  const auto composed = [](const Vec3& d) {
+    const engine::Quat qx = glm::angleAxis(d.x * engine::kDegToRad, engine::kRight);
+    const engine::Quat qy = glm::angleAxis(d.y * engine::kDegToRad, engine::kUp);
+    const engine::Quat qz = glm::angleAxis(d.z * engine::kDegToRad, engine::kForward);
+    return glm::normalize(qy * qx * qz);
+  };
+  const std::vector<float> angles = {0.0f, -0.0f, 1e-30f, -1e-30f, 0.37f, -5.0f, 8.0f, 45.0f, 90.0f, -90.0f,
+                                     179.9f, 180.0f, -180.0f, 270.0f, 359.0f, 400.0f, -725.5f, 1234.5f};
+  for (float a : angles) {
+    for (float b : angles) {
+      for (const Vec3& d : {Vec3(a, 0, 0), Vec3(0, a, 0), Vec3(0, 0, a), Vec3(a, b, 0), Vec3(a, 0, b), Vec3(0, a, b),
+                            Vec3(a, b, 0.5f * a)}) {
+        const engine::Quat expected = composed(d);
+        const engine::Quat actual = engine::EulerDegrees(d);
+        EXPECT_EQ(std::memcmp(&expected, &actual, sizeof(engine::Quat)), 0)
+            << "degrees (" << d.x << ", " << d.y << ", " << d.z << "): expected (" << expected.w << ", " << expected.x
+            << ", " << expected.y << ", " << expected.z << "), got (" << actual.w << ", " << actual.x << ", "
+            << actual.y << ", " << actual.z << ")";
+      }
+    }
+  }
 }
 
 }  // namespace

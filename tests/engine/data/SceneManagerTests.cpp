@@ -269,6 +269,33 @@ TEST_F(PrefabReads, ASceneManagerReadsEachPrefabFileOnce) {
   EXPECT_EQ(CrateLabel("Crate"), "first");
 }
 
+// A scene loaded again (the start scene before every level) is not read again; one that could not
+// be read or built is, so a mended file loads.
+TEST_F(Scenes, ASceneManagerReadsAGoodSceneFileOnceAndABadOneAgain) {
+  WriteBuildList({"Intro", "Level 1", "Level 2", "Later"});
+  SceneManager scenes(world, root);
+  scenes.SetErrorHandler([this](const std::string& message) { reported.push_back(message); });
+  ASSERT_TRUE(scenes.Load("Intro"));
+  std::filesystem::remove(root / "scenes" / "Intro.json");
+  ASSERT_TRUE(scenes.Load("Level 1"));
+  ASSERT_TRUE(scenes.Load("Intro"));
+  EXPECT_NE(world.Find("Title"), nullptr);
+  auto operation = scenes.LoadAsync("Intro");
+  PollUntilDone(*operation);
+  EXPECT_TRUE(operation->error().empty()) << operation->error();
+
+  EXPECT_FALSE(scenes.Load("Level 2"));
+  WriteScene("Level 2", R"({"objects": [{"name": "Mended", "components": [{"type": "Probe"}]}]})");
+  EXPECT_TRUE(scenes.Load("Level 2"));
+  EXPECT_NE(world.Find("Mended"), nullptr);
+
+  EXPECT_FALSE(scenes.Load("Later"));
+  WriteScene("Later", R"({"objects": [{"name": "Written", "components": [{"type": "Probe"}]}]})");
+  EXPECT_TRUE(scenes.Load("Later"));
+  EXPECT_NE(world.Find("Written"), nullptr);
+  EXPECT_EQ(reported.size(), 2u);
+}
+
 TEST_F(PrefabReads, EachManagerAndEachPlainDocumentReadsTheFilesAfresh) {
   {
     SceneManager scenes(world, root);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <set>
 
 #include "RenderTestSupport.hpp"
@@ -255,7 +256,7 @@ TEST(AnimationClipSampling, ACarriedCursorSamplesExactlyWhatAFreshSearchDoes) {
     const AnimationClip::Pose fresh = clip.SampleTrack(0, c.time);
     EXPECT_LT(glm::length(carried.position - c.position), 1e-5f) << "t = " << c.time;
     EXPECT_EQ(carried.position, fresh.position) << "t = " << c.time;
-    EXPECT_EQ(carried.rotation, fresh.rotation) << "t = " << c.time;
+    EXPECT_EQ(std::memcmp(&carried.rotation, &fresh.rotation, sizeof carried.rotation), 0) << "t = " << c.time;
     EXPECT_EQ(carried.scale, fresh.scale) << "t = " << c.time;
   }
 }

@@ -98,6 +98,18 @@ TEST_F(MoneyTest, OutOfReachABillSpinsAt15DegreesASecondAndStaysWhereItLies) {
   EXPECT_EQ(Dollars(), 0);
 }
 
+// Frames of different lengths spin a bill by their own angles, not by the last one's.
+TEST_F(MoneyTest, ABillSpinsByEachFramesOwnLength) {
+  Load(BillAt({3, 0.5f, 0}));
+  engine::Transform& bill = t.Get("Bill").transform();
+  t.Frames(20, 1.0f / 60.0f);
+  t.Frames(10, 1.0f / 30.0f);
+  t.Frames(20, 1.0f / 20.0f);
+  const Vec3 forward = bill.forward();
+  EXPECT_NEAR(std::abs(std::atan2(forward.x, forward.z)) / engine::kDegToRad, 15.0f * (20 / 60.0f + 10 / 30.0f + 1.0f),
+              0.05f);
+}
+
 TEST(MoneyReach, ABillIsDrawnFromWithinOneUnitOfTheAvatar) {
   struct Case {
     float distance;
