@@ -55,6 +55,9 @@ struct PhysicsWorld::Impl {
   void Rebuild(ObjectEntry& entry);
   void ReclaimRetired();
 
+  // Walking
+  const btConvexShape& WalkShape(const Collider& mover);
+
   internal::BulletScene scene;
   internal::TriggerTracker triggers;
   internal::ContactTracker contacts;
@@ -71,6 +74,9 @@ struct PhysicsWorld::Impl {
   std::vector<std::unique_ptr<ObjectEntry>> retiredEntries;
   std::uint32_t nextSerial = 1;
   Statistics statistics;
+  // The last walker's swept shape, kept while its scaled shape stays the same.
+  ColliderShape walkShapeMade;
+  std::unique_ptr<btConvexShape> walkShape;
 };
 
 // ---- Entries --------------------------------------------------------------------------------
@@ -278,11 +284,20 @@ constexpr float kWalkSkin = 0.01f;
 constexpr int kWalkSlides = 2;
 }  // namespace
 
+const btConvexShape& PhysicsWorld::Impl::WalkShape(const Collider& mover) {
+  const ColliderShape scaled = mover.shape().ScaledBy(mover.transform().lossyScale());
+  if (!walkShape || !(scaled == walkShapeMade)) {
+    walkShape = internal::BulletScene::MakeShape(scaled);
+    walkShapeMade = scaled;
+  }
+  return *walkShape;
+}
+
 Vec3 PhysicsWorld::AllowedMove(const Collider& mover, const Vec3& motion) const {
   const Transform& placement = mover.transform();
   const Vec3 start = placement.position() + placement.rotation() * (mover.center * placement.lossyScale()) +
                      Vec3(0.0f, kWalkLift, 0.0f);
-  const internal::SolidSweep sweep(impl_->scene.world(), mover);
+  const internal::SolidSweep sweep(impl_->scene.world(), mover, impl_->WalkShape(mover));
   Vec3 at = start;
   Vec3 remaining = motion;
   for (int pass = 0; pass <= kWalkSlides; ++pass) {

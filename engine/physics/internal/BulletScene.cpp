@@ -3,7 +3,10 @@
 #include <algorithm>
 
 #include "engine/core/Object.hpp"
+#include "engine/physics/BoxCollider.hpp"
+#include "engine/physics/CapsuleCollider.hpp"
 #include "engine/physics/Collider.hpp"
+#include "engine/physics/SphereCollider.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/physics/internal/BulletMath.hpp"
 #include "engine/physics/internal/BulletSolids.hpp"
@@ -366,13 +369,31 @@ void BulletScene::SaveMotion(ObjectEntry& entry) {
   motion.force = keep ? FromBullet(body.getTotalForce()) : Vec3(0.0f);
 }
 
+namespace {
+// The collider's shape fields against the shape it was built from, read where its kind keeps them
+// rather than through a shape made anew: this runs for every collider at every step.
+bool ShapeChanged(const Collider& component, const ColliderShape& built) {
+  switch (built.kind) {
+    case ColliderShape::Kind::Box:
+      return static_cast<const BoxCollider&>(component).size != built.size;
+    case ColliderShape::Kind::Sphere:
+      return static_cast<const SphereCollider&>(component).radius != built.radius;
+    case ColliderShape::Kind::Capsule: {
+      const auto& capsule = static_cast<const CapsuleCollider&>(component);
+      return capsule.radius != built.radius || capsule.height != built.height;
+    }
+  }
+  return !(component.shape() == built);
+}
+}  // namespace
+
 bool BulletScene::NeedsRebuild(const ObjectEntry& entry) const {
   if (entry.rigidbody && !(SettingsOf(*entry.rigidbody) == entry.settings)) return true;
   for (const auto& collider : entry.colliders) {
     const Collider& component = *collider->collider;
     if (component.isTrigger != collider->trigger || component.center != collider->center) return true;
     if (component.noticesStatic != collider->noticesStatic) return true;
-    if (!(component.shape() == collider->shape)) return true;
+    if (ShapeChanged(component, collider->shape)) return true;
   }
   return false;
 }

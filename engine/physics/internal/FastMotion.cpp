@@ -4,6 +4,7 @@
 
 #include "engine/physics/internal/BulletMath.hpp"
 #include "engine/physics/internal/SolidCast.hpp"
+#include "engine/physics/internal/SweptCandidates.hpp"
 
 namespace engine::internal {
 
@@ -77,8 +78,8 @@ Touch PartTouch(const btCollisionWorld& world, const btRigidBody& body, const Co
                       kWholeSweepAllowance);
   } else {
     const btSphereShape ball(part.innerRadius);
-    world.convexSweepTest(&ball, btTransform(btQuaternion::getIdentity(), start),
-                          btTransform(btQuaternion::getIdentity(), end), solids);
+    ConvexSweep(world, ball, btTransform(btQuaternion::getIdentity(), start), btTransform(btQuaternion::getIdentity(), end),
+                solids, 0.0f);
   }
   if (!solids.hasHit()) return {};
   return Touch{solids.m_closestHitFraction, solids.m_hitNormalWorld};

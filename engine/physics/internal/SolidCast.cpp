@@ -5,8 +5,7 @@
 
 #include "engine/physics/internal/BulletMath.hpp"
 #include "engine/physics/internal/BulletSolids.hpp"
-
-#include <LinearMath/btTransformUtil.h>
+#include "engine/physics/internal/SweptCandidates.hpp"
 
 namespace engine::internal {
 
@@ -54,63 +53,33 @@ std::optional<Touch> FirstTouch(const btConvexShape& mover, const btTransform& f
   return std::nullopt;
 }
 
-// The broadphase's candidates along the swept box, each tried as convexSweepTest would.
-class Candidates : public btBroadphaseRayCallback {
- public:
-  Candidates(const btConvexShape& shape, const btTransform& from, const btTransform& to,
-             btCollisionWorld::ConvexResultCallback& callback, btScalar allowance)
-      : shape_(shape), from_(from), to_(to), callback_(callback), allowance_(allowance) {
-    const btVector3 run = to.getOrigin() - from.getOrigin();
-    const btVector3 direction = run.fuzzyZero() ? btVector3(0.0f, 0.0f, 0.0f) : run.normalized();
-    for (int i = 0; i < 3; ++i) {
-      m_rayDirectionInverse[i] = direction[i] == 0.0f ? btScalar(BT_LARGE_FLOAT) : 1.0f / direction[i];
-      m_signs[i] = m_rayDirectionInverse[i] < 0.0f;
-    }
-    m_lambda_max = direction.dot(run);
+// One candidate tried as convexSweepTest would: a box met by a box or capsule found here, any
+// other pair by Bullet's cast.
+void TryCandidate(btCollisionObject& object, const btConvexShape& shape, const btTransform& from, const btTransform& to,
+                  btCollisionWorld::ConvexResultCallback& callback, btScalar allowance) {
+  if (!callback.needsCollision(object.getBroadphaseHandle())) return;
+  const btCollisionShape& other = *object.getCollisionShape();
+  if (!CastsItself(shape, other)) {
+    btCollisionWorld::objectQuerySingle(&shape, from, to, &object, &other, object.getWorldTransform(), callback, allowance);
+    return;
   }
-
-  bool process(const btBroadphaseProxy* proxy) override {
-    if (callback_.m_closestHitFraction == 0.0f) return false;
-    auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
-    if (!callback_.needsCollision(object->getBroadphaseHandle())) return true;
-    const btCollisionShape& other = *object->getCollisionShape();
-    if (!CastsItself(shape_, other)) {
-      btCollisionWorld::objectQuerySingle(&shape_, from_, to_, object, &other, object->getWorldTransform(), callback_,
-                                          allowance_);
-      return true;
-    }
-    const std::optional<Touch> touch = FirstTouch(shape_, from_, to_, *SolidOf(other, object->getWorldTransform()), allowance_);
-    if (!touch || touch->fraction >= callback_.m_closestHitFraction) return true;
-    btCollisionWorld::LocalConvexResult result(object, nullptr, ToBullet(touch->normal),
-                                               Between(from_, to_, touch->fraction).getOrigin(), touch->fraction);
-    callback_.addSingleResult(result, true);
-    return true;
-  }
-
- private:
-  const btConvexShape& shape_;
-  const btTransform& from_;
-  const btTransform& to_;
-  btCollisionWorld::ConvexResultCallback& callback_;
-  btScalar allowance_;
-};
+  const std::optional<Touch> touch = FirstTouch(shape, from, to, *SolidOf(other, object.getWorldTransform()), allowance);
+  if (!touch || touch->fraction >= callback.m_closestHitFraction) return;
+  btCollisionWorld::LocalConvexResult result(&object, nullptr, ToBullet(touch->normal), Between(from, to, touch->fraction).getOrigin(),
+                                             touch->fraction);
+  callback.addSingleResult(result, true);
+}
 
 }  // namespace
 
 void SweepThroughWorld(const btCollisionWorld& world, const btConvexShape& shape, const btTransform& from,
                        const btTransform& to, btCollisionWorld::ConvexResultCallback& callback, btScalar allowance) {
-  btVector3 linear;
-  btVector3 angular;
-  btTransformUtil::calculateVelocity(from, to, 1.0f, linear, angular);
-  btTransform turned;
-  turned.setIdentity();
-  turned.setRotation(from.getRotation());
-  btVector3 low;
-  btVector3 high;
-  shape.calculateTemporalAabb(turned, btVector3(0.0f, 0.0f, 0.0f), angular, 1.0f, low, high);
-  Candidates candidates(shape, from, to, callback, allowance);
-  // convexSweepTest reaches the broadphase the same way from its const world.
-  const_cast<btBroadphaseInterface*>(world.getBroadphase())->rayTest(from.getOrigin(), to.getOrigin(), candidates, low, high);
+  const SweptCandidates candidates(shape, from, to);
+  candidates.ForEach(world, [&](btCollisionObject& object) {
+    if (callback.m_closestHitFraction == 0.0f) return false;
+    TryCandidate(object, shape, from, to, callback, allowance);
+    return true;
+  });
 }
 
 }  // namespace engine::internal

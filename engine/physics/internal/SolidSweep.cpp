@@ -4,6 +4,7 @@
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/internal/BulletMath.hpp"
 #include "engine/physics/internal/BulletScene.hpp"
+#include "engine/physics/internal/SweptCandidates.hpp"
 
 namespace engine::internal {
 
@@ -56,11 +57,8 @@ class SolidsInTheWay : public btCollisionWorld::ConvexResultCallback {
 
 }  // namespace
 
-SolidSweep::SolidSweep(const btCollisionWorld& world, const Collider& mover)
-    : world_(world),
-      mover_(mover.object()),
-      shape_(BulletScene::MakeShape(mover.shape().ScaledBy(mover.transform().lossyScale()))),
-      rotation_(ToBullet(mover.transform().rotation())) {}
+SolidSweep::SolidSweep(const btCollisionWorld& world, const Collider& mover, const btConvexShape& shape)
+    : world_(world), mover_(mover.object()), shape_(shape), rotation_(ToBullet(mover.transform().rotation())) {}
 
 SolidSweep::~SolidSweep() = default;
 
@@ -70,7 +68,7 @@ std::optional<SolidSweep::Hit> SolidSweep::Cast(const Vec3& start, const Vec3& m
   SolidsInTheWay solids(mover_, step.normalized());
   const btTransform from(rotation_, ToBullet(start));
   const btTransform to(rotation_, ToBullet(start) + step);
-  world_.convexSweepTest(shape_.get(), from, to, solids);
+  ConvexSweep(world_, shape_, from, to, solids, 0.0f);
   if (!solids.hasHit()) return std::nullopt;
   return Hit{solids.m_closestHitFraction, FromBullet(solids.normal())};
 }

@@ -5,7 +5,6 @@
 // mover's own object and of everything under it (what it carries). Dynamic bodies and triggers
 // never count, nor does a surface the motion is leaving or running along, nor one facing up
 // (floor: what the mover stands on never holds it back).
-#include <memory>
 #include <optional>
 
 #include "engine/core/Math.hpp"
@@ -26,8 +25,8 @@ class SolidSweep {
     Vec3 normal{0.0f};      // of the solid's surface, pointing back at the mover
   };
 
-  // The shape is the mover's collider under its object's scale and rotation.
-  SolidSweep(const btCollisionWorld& world, const Collider& mover);
+  // `shape` is the mover's collider under its object's scale; it turns with the object.
+  SolidSweep(const btCollisionWorld& world, const Collider& mover, const btConvexShape& shape);
   ~SolidSweep();
   SolidSweep(const SolidSweep&) = delete;
   SolidSweep& operator=(const SolidSweep&) = delete;
@@ -38,7 +37,7 @@ class SolidSweep {
  private:
   const btCollisionWorld& world_;
   const Object& mover_;
-  std::unique_ptr<btConvexShape> shape_;
+  const btConvexShape& shape_;
   btQuaternion rotation_;
 };
 

@@ -103,6 +103,56 @@ TEST(ColliderTest, ShapeFieldsChangedAtRunTimeTakeEffect) {
   EXPECT_LT(ball.transform().position().y, -2.0f);
 }
 
+// Each kind's own shape fields, changed at run time, reshape the collider at the next step: a
+// trigger grown by one of them reaches a ball resting beside or under it.
+TEST(ColliderTest, EveryShapeFieldChangedAtRunTimeTakesEffect) {
+  struct Case {
+    const char* name;
+    Vec3 ballAt;  // resting on the ground, 0.3 in radius
+    std::function<Collider&(Object&)> add;
+    std::function<void(Collider&)> grow;
+  };
+  const Case cases[] = {
+      {"box size", Vec3(1.2f, 0.3f, 0.0f), [](Object& o) -> Collider& { return o.AddComponent<BoxCollider>(); },
+       [](Collider& c) { static_cast<BoxCollider&>(c).size.x = 2.4f; }},
+      {"sphere radius", Vec3(1.2f, 0.3f, 0.0f), [](Object& o) -> Collider& { return o.AddComponent<SphereCollider>(); },
+       [](Collider& c) { static_cast<SphereCollider&>(c).radius = 1.0f; }},
+      {"capsule radius", Vec3(1.2f, 0.3f, 0.0f),
+       [](Object& o) -> Collider& {
+         auto& capsule = o.AddComponent<CapsuleCollider>();
+         capsule.height = 3.0f;
+         return capsule;
+       },
+       [](Collider& c) { static_cast<CapsuleCollider&>(c).radius = 1.0f; }},
+      {"capsule height", Vec3(0.0f, 0.3f, 0.0f),
+       [](Object& o) -> Collider& {
+         auto& capsule = o.AddComponent<CapsuleCollider>();
+         capsule.radius = 0.3f;
+         capsule.height = 1.0f;
+         capsule.center = Vec3(0.0f, 1.5f, 0.0f);
+         return capsule;
+       },
+       [](Collider& c) { static_cast<CapsuleCollider&>(c).height = 3.2f; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PhysicsScene scene;
+    scene.AddGround();
+    scene.AddSphereBody("Ball", c.ballAt, 0.3f);
+    Object& zone = scene.world.CreateObject("Zone");
+    zone.transform().SetPosition(Vec3(0.0f, 0.5f, 0.0f));
+    zone.AddComponent<EventLog>();
+    Collider& collider = c.add(zone);
+    collider.isTrigger = true;
+    collider.noticesStatic = false;  // the ground is no concern here
+    scene.Step(10);
+    EXPECT_EQ(PhysicsScene::LogOf(zone), Events{});
+    c.grow(collider);
+    scene.Step(2);
+    EXPECT_EQ(PhysicsScene::LogOf(zone), (Events{"enter Ball"}));
+  }
+}
+
 TEST(ColliderTest, ColliderWithoutPhysicsWorldStillMeasures) {
   World world;
   Object& object = world.CreateObject("Lonely");

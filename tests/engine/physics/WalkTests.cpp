@@ -140,6 +140,40 @@ TEST(WalkTest, WalkingIntoASolidStopsAtItAndNeverEntersIt) {
   }
 }
 
+// Walkers of different sizes taking turns in one world, and one grown or shrunk on the way, are
+// each stopped by their own girth.
+TEST(WalkTest, EachWalkerIsSweptAtItsOwnSize) {
+  WalkScene scene;
+  scene.AddWall("Wall", Vec3(0.0f, 0.0f, 2.1f), Vec3(30.0f, 1.0f, 0.2f));
+  Object& wide = scene.world.CreateObject("Wide");
+  wide.transform().SetPosition(Vec3(8.0f, 0.0f, 0.0f));
+  auto& wideCapsule = wide.AddComponent<CapsuleCollider>();
+  wideCapsule.radius = 0.7f;
+  wideCapsule.height = 1.6f;
+  wideCapsule.center = Vec3(0.0f, 0.8f, 0.0f);
+  wide.AddComponent<Rigidbody>().isKinematic = true;
+  scene.Step();
+  for (int step = 0; step < 40; ++step) {
+    scene.Walk(Flat(0, 1));
+    const Vec3 move = scene.physics.AllowedMove(wideCapsule, Flat(0, 1) * kStep);
+    wide.transform().SetPosition(wide.transform().position() + move);
+    scene.Step();
+  }
+  EXPECT_NEAR(scene.position().z, 2.0f - kRadius, 0.05f);
+  EXPECT_NEAR(wide.transform().position().z, 2.0f - 0.7f, 0.05f);
+
+  // Twice as big, it is held off twice as far; back to its size it walks up again.
+  scene.avatar->transform().SetLocalScale(Vec3(2.0f));
+  scene.avatar->transform().SetPosition(Vec3(0.0f));
+  scene.Step();
+  for (int step = 0; step < 40; ++step) scene.Walk(Flat(0, 1));
+  EXPECT_NEAR(scene.position().z, 2.0f - 2.0f * kRadius, 0.05f);
+  scene.avatar->transform().SetLocalScale(Vec3(1.0f));
+  scene.Step();
+  for (int step = 0; step < 40; ++step) scene.Walk(Flat(0, 1));
+  EXPECT_NEAR(scene.position().z, 2.0f - kRadius, 0.05f);
+}
+
 // Low solids (a pallet, a stone) stop it too: it never climbs, so their top edge is no step up.
 // The round bottom of the capsule reaches a little over them before touching.
 TEST(WalkTest, LowSolidsStopItBeforeItsFeetReachThem) {
