@@ -1,7 +1,6 @@
 #include "game/bottling/Money.hpp"
 
-#include <bit>
-#include <cstdint>
+#include <cstring>
 
 #include "engine/core/World.hpp"
 #include "engine/physics/Collider.hpp"
@@ -47,7 +46,7 @@ void Money::onCreate() {
 void Money::onFrame() {
   if (canMoveTowardsPlayer) return;
   const float degrees = world().time().deltaTime * degreesPerSecond;
-  if (!hasSpin_ || std::bit_cast<std::uint32_t>(degrees) != std::bit_cast<std::uint32_t>(spinDegrees_)) {
+  if (!hasSpin_ || std::memcmp(&degrees, &spinDegrees_, sizeof degrees) != 0) {
     spinTurn_ = engine::EulerDegrees({0.0f, degrees, 0.0f});
     spinDegrees_ = degrees;
     hasSpin_ = true;
