@@ -42,7 +42,10 @@ struct IsAssetRef<AssetRef<A>> : std::true_type {
 
 template <class V>
 std::string FieldTypeNameOf() {
-  if constexpr (std::is_same_v<V, bool>) {
+  if constexpr (requires { typename V::FieldValue; }) {
+    // A field wrapper reads in scenes as the value it holds.
+    return FieldTypeNameOf<typename V::FieldValue>();
+  } else if constexpr (std::is_same_v<V, bool>) {
     return "bool";
   } else if constexpr (std::is_enum_v<V>) {
     return DemangledTypeName(typeid(V)) + " (" + EnumNameList<V>() + ")";

@@ -11,7 +11,7 @@ class BoxCollider : public Collider {
   static void Describe(TypeBuilder<BoxCollider>& type);
 
   // Fields
-  Vec3 size{1.0f};
+  PhysicsField<Vec3> size{Vec3(1.0f)};
 };
 
 }  // namespace engine

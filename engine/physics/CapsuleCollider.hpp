@@ -12,8 +12,8 @@ class CapsuleCollider : public Collider {
   static void Describe(TypeBuilder<CapsuleCollider>& type);
 
   // Fields
-  float radius = 0.5f;
-  float height = 2.0f;
+  PhysicsField<float> radius = 0.5f;
+  PhysicsField<float> height = 2.0f;
 };
 
 }  // namespace engine

@@ -45,7 +45,7 @@ Bounds Collider::bounds() const {
   const Vec3 scale = placement.lossyScale();
   const Quat rotation = placement.rotation();
   Bounds result;
-  result.center = placement.position() + rotation * (center * scale);
+  result.center = placement.position() + rotation * (center.value() * scale);
   result.extents = shape().ScaledBy(scale).WorldExtents(rotation);
   return result;
 }

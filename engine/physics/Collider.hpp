@@ -18,6 +18,7 @@
 #include "engine/core/Component.hpp"
 #include "engine/physics/Bounds.hpp"
 #include "engine/physics/ColliderShape.hpp"
+#include "engine/physics/PhysicsField.hpp"
 #include "engine/physics/PhysicsLink.hpp"
 
 namespace engine {
@@ -53,11 +54,11 @@ class Collider : public Component {
 
   // Fields
   bool enabled = true;
-  bool isTrigger = false;
+  PhysicsField<bool> isTrigger = false;
   // A trigger that only cares about moving things (the avatar, loose bodies) skips static
   // colliders, so resting against the ground or a prop costs nothing per step.
-  bool noticesStatic = true;
-  Vec3 center{0.0f};  // offset in the object's frame, scaled with it
+  PhysicsField<bool> noticesStatic = true;
+  PhysicsField<Vec3> center{Vec3(0.0f)};  // offset in the object's frame, scaled with it
 
  private:
   friend struct internal::PhysicsAccess;

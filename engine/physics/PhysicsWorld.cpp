@@ -73,6 +73,8 @@ struct PhysicsWorld::Impl {
   std::vector<std::unique_ptr<ColliderEntry>> retiredColliders;
   std::vector<std::unique_ptr<ObjectEntry>> retiredEntries;
   std::uint32_t nextSerial = 1;
+  // The physics field writes up to the last comparison of every entry's fields.
+  std::uint64_t fieldWritesChecked = 0;
   Statistics statistics;
   // The last walker's swept shape, kept while its scaled shape stays the same.
   ColliderShape walkShapeMade;
@@ -189,7 +191,10 @@ void PhysicsWorld::Impl::SyncPlacements() {
     }
   }
   placing.clear();
-  // Collider and body fields are plain fields: they are compared every step.
+  // Collider and body fields are compared only after one of them was written.
+  const std::uint64_t fieldWrites = PhysicsFieldWrites();
+  if (fieldWrites == fieldWritesChecked) return;
+  fieldWritesChecked = fieldWrites;
   for (ObjectEntry* entry : entries) {
     if (entry->built && scene.NeedsRebuild(*entry)) Rebuild(*entry);
   }
@@ -295,7 +300,7 @@ const btConvexShape& PhysicsWorld::Impl::WalkShape(const Collider& mover) {
 
 Vec3 PhysicsWorld::AllowedMove(const Collider& mover, const Vec3& motion) const {
   const Transform& placement = mover.transform();
-  const Vec3 start = placement.position() + placement.rotation() * (mover.center * placement.lossyScale()) +
+  const Vec3 start = placement.position() + placement.rotation() * (mover.center.value() * placement.lossyScale()) +
                      Vec3(0.0f, kWalkLift, 0.0f);
   const internal::SolidSweep sweep(impl_->scene.world(), mover, impl_->WalkShape(mover));
   Vec3 at = start;

@@ -12,6 +12,7 @@
 // solids.
 #include "engine/core/Component.hpp"
 #include "engine/core/Math.hpp"
+#include "engine/physics/PhysicsField.hpp"
 #include "engine/physics/PhysicsLink.hpp"
 
 namespace engine {
@@ -50,12 +51,12 @@ class Rigidbody : public Component {
   static void Describe(TypeBuilder<Rigidbody>& type);
 
   // Fields
-  float mass = 1.0f;
+  PhysicsField<float> mass = 1.0f;
   float drag = 0.0f;
   float angularDrag = 0.05f;
-  bool isKinematic = false;
-  bool useGravity = true;
-  bool freezeRotation = false;
+  PhysicsField<bool> isKinematic = false;
+  PhysicsField<bool> useGravity = true;
+  PhysicsField<bool> freezeRotation = false;
 
  private:
   friend struct internal::PhysicsAccess;

@@ -11,7 +11,7 @@ class SphereCollider : public Collider {
   static void Describe(TypeBuilder<SphereCollider>& type);
 
   // Fields
-  float radius = 0.5f;
+  PhysicsField<float> radius = 0.5f;
 };
 
 }  // namespace engine

@@ -21,7 +21,7 @@ bool TriggerVolume::Contains(engine::Vec2 point, float margin) const {
   if (shape.kind == engine::ColliderShape::Kind::Box) {
     // In the box's own frame, at the height of its centre; the margin shrinks it per axis.
     const engine::Vec3 scale = glm::max(glm::abs(frame.lossyScale()), engine::Vec3(1e-6f));
-    const engine::Vec3 local = frame.InverseTransformPoint({point.x, centre.y, point.y}) - collider_->center;
+    const engine::Vec3 local = frame.InverseTransformPoint({point.x, centre.y, point.y}) - collider_->center.value();
     const engine::Vec3 half = shape.size * 0.5f;
     return std::abs(local.x) <= half.x - margin / scale.x && std::abs(local.z) <= half.z - margin / scale.z;
   }

@@ -177,7 +177,7 @@ void BulletScene::Build(ObjectEntry& entry) {
     collider->center = component.center;
     collider->trigger = component.isTrigger;
     collider->noticesStatic = component.noticesStatic;
-    collider->offset = component.center * scale;
+    collider->offset = component.center.value() * scale;
     const ColliderShape scaled = collider->shape.ScaledBy(scale);
     collider->bulletShape = MakeShape(scaled);
     collider->innerRadius = std::max(scaled.InnerRadius(), kMinimumDimension);
@@ -201,7 +201,7 @@ void BulletScene::BuildBody(ObjectEntry& entry, const btTransform& placement) {
   const bool kinematic = rigidbody.isKinematic;
   entry.kind = kinematic ? BodyKind::Kinematic : BodyKind::Dynamic;
   btCollisionShape& shape = BodyShape(entry);
-  const float mass = kinematic ? 0.0f : std::max(rigidbody.mass, kMinimumMass);
+  const float mass = kinematic ? 0.0f : std::max(rigidbody.mass.value(), kMinimumMass);
   btVector3 inertia(0.0f, 0.0f, 0.0f);
   if (!kinematic && !rigidbody.freezeRotation) shape.calculateLocalInertia(mass, inertia);
   btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, &shape, inertia);

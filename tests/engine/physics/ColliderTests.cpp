@@ -3,11 +3,26 @@
 #include <functional>
 
 #include "PhysicsTestScene.hpp"
+#include "engine/core/Assets.hpp"
 #include "engine/core/TypeInfo.hpp"
 #include "engine/physics/PhysicsTypes.hpp"
 
 namespace engine::test {
 namespace {
+
+// Writes one field as a scene file would, through the type's field table.
+void ReadField(Component& component, const char* name, const Json& value) {
+  class Reader : public ReadContext {
+   public:
+    void Fail(std::string message) override { ADD_FAILURE() << message; }
+    void DeferReference(std::string, Binder) override {}
+    AssetLibrary& assets() override { return library; }
+    AssetLibrary library;
+  } reader;
+  const FieldInfo* field = component.type().FindField(name);
+  ASSERT_NE(field, nullptr) << name;
+  field->read(component, value, reader);
+}
 
 void ExpectNear(const Vec3& actual, const Vec3& expected) {
   EXPECT_NEAR(actual.x, expected.x, 1e-4f);
@@ -114,7 +129,7 @@ TEST(ColliderTest, EveryShapeFieldChangedAtRunTimeTakesEffect) {
   };
   const Case cases[] = {
       {"box size", Vec3(1.2f, 0.3f, 0.0f), [](Object& o) -> Collider& { return o.AddComponent<BoxCollider>(); },
-       [](Collider& c) { static_cast<BoxCollider&>(c).size.x = 2.4f; }},
+       [](Collider& c) { static_cast<BoxCollider&>(c).size = Vec3(2.4f, 1.0f, 1.0f); }},
       {"sphere radius", Vec3(1.2f, 0.3f, 0.0f), [](Object& o) -> Collider& { return o.AddComponent<SphereCollider>(); },
        [](Collider& c) { static_cast<SphereCollider&>(c).radius = 1.0f; }},
       {"capsule radius", Vec3(1.2f, 0.3f, 0.0f),
@@ -133,6 +148,12 @@ TEST(ColliderTest, EveryShapeFieldChangedAtRunTimeTakesEffect) {
          return capsule;
        },
        [](Collider& c) { static_cast<CapsuleCollider&>(c).height = 3.2f; }},
+      {"box size through its field table", Vec3(1.2f, 0.3f, 0.0f),
+       [](Object& o) -> Collider& { return o.AddComponent<BoxCollider>(); },
+       [](Collider& c) { ReadField(c, "size", Json::array({2.4f, 1.0f, 1.0f})); }},
+      {"center through its field table", Vec3(1.2f, 0.3f, 0.0f),
+       [](Object& o) -> Collider& { return o.AddComponent<SphereCollider>(); },
+       [](Collider& c) { ReadField(c, "center", Json::array({1.0f, 0.0f, 0.0f})); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
