@@ -74,8 +74,12 @@ Vec3 Transform::position() const {
 }
 
 Quat Transform::rotation() const {
-  LocalToWorld();
-  return worldRotation_;
+  if (!dirty_) return worldRotation_;
+  // Without the matrix, by the formula LocalToWorld uses; the ancestors are brought up to date.
+  const Transform* p = parent();
+  if (!p) return localRotation_;
+  p->LocalToWorld();
+  return glm::normalize(p->worldRotation_ * localRotation_);
 }
 
 Vec3 Transform::lossyScale() const {

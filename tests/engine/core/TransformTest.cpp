@@ -1,5 +1,5 @@
-// World placement read through position() alone must match the full matrix bit for bit, and
-// reading it must not hide later moves from counts and watchers.
+// World placement read through position() or rotation() alone must match what the full matrix
+// gives bit for bit, and reading it must not hide later moves from counts and watchers.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,7 +14,10 @@ namespace {
 using engine::Quat;
 using engine::Vec3;
 
-bool SameBits(const Vec3& a, const Vec3& b) { return std::memcmp(&a, &b, sizeof(Vec3)) == 0; }
+template <class T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
 
 std::string Describe(const Vec3& v) {
   return std::to_string(v.x) + " " + std::to_string(v.y) + " " + std::to_string(v.z) + (std::signbit(v.x) ? " (x<0)" : "");
@@ -26,7 +29,7 @@ struct Placement {
   Vec3 scale;
 };
 
-TEST(TransformPosition, MatchesTheMatrixBitForBitDownAChain) {
+TEST(TransformPlacement, MatchesTheMatrixBitForBitDownAChain) {
   const std::vector<Placement> placements = {
       {{0.0f, 0.0f, 0.0f}, {0, 0, 0}, {1, 1, 1}},
       {{-0.0f, 1.5f, -0.0f}, {0, 0, 0}, {1, 1, 1}},
@@ -48,8 +51,10 @@ TEST(TransformPosition, MatchesTheMatrixBitForBitDownAChain) {
   for (int pass = 0; pass < 2; ++pass) {
     for (std::size_t depth = 0; depth < chain.size(); ++depth) {
       const engine::Transform& transform = chain[depth]->transform();
+      const Quat quickRotation = transform.rotation();
       const Vec3 quick = transform.position();
       const Vec3 full = Vec3(transform.LocalToWorld()[3]);
+      EXPECT_TRUE(SameBits(quickRotation, transform.rotation())) << "pass " << pass << ", depth " << depth;
       EXPECT_TRUE(SameBits(quick, full)) << "pass " << pass << ", depth " << depth << ": " << Describe(quick)
                                          << " versus " << Describe(full);
       EXPECT_TRUE(SameBits(transform.position(), full)) << "up to date, depth " << depth;
@@ -64,7 +69,7 @@ class CountingWatcher : public engine::TransformWatcher {
   void OnTransformChanged() override { ++told; }
 };
 
-TEST(TransformPosition, ReadingOnlyThePositionStillLetsLaterMovesReachChildren) {
+TEST(TransformPlacement, ReadingOnlyThePositionStillLetsLaterMovesReachChildren) {
   engine::World world;
   engine::Object& root = world.CreateObject("Root");
   engine::Object& child = world.CreateObject("Child", &root);
