@@ -483,8 +483,8 @@ void World::RunHookList(std::vector<Component*>& list, void (Component::*hook)()
   const std::size_t count = list.size();
   for (std::size_t i = 0; i < count; ++i) {
     Component* component = list[i];
-    const Object* object = component->object_;
-    if (!component->begun_ || !object->activeInHierarchy_ || !object->token_->alive) continue;
+    // Destroyed objects are never active in the hierarchy: no look at their life token.
+    if (!component->begun_ || !component->object_->activeInHierarchy_) continue;
     RunHook(*component, name, [&] { (component->*hook)(); });
   }
 }
