@@ -28,7 +28,8 @@ void Object::SetActive(bool active) {
 }
 
 void Object::RefreshActiveInHierarchy(std::vector<Object*>& becameActive, std::vector<Object*>& becameInactive) {
-  const bool now = activeSelf_ && (parent_ == nullptr || parent_->activeInHierarchy_);
+  // A destroyed object stays inactive whatever its flag says: the hook lists rely on it.
+  const bool now = activeSelf_ && token_->alive && (parent_ == nullptr || parent_->activeInHierarchy_);
   if (now != activeInHierarchy_) {
     activeInHierarchy_ = now;
     (now ? becameActive : becameInactive).push_back(this);

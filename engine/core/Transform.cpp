@@ -60,11 +60,26 @@ const Mat4& Transform::LocalToWorld() const {
 
 Mat4 Transform::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
 
-Vec3 Transform::position() const { return Vec3(LocalToWorld()[3]); }
+Vec3 Transform::position() const {
+  if (!dirty_) return Vec3(localToWorld_[3]);
+  // The matrix's last column alone, summed in the order the full product sums it so the answer
+  // is bit for bit the same; the transform stays dirty, its ancestors are brought up to date.
+  // The local matrix's column holds the position plus zeros, which turns a -0 into +0.
+  const Vec3 local = localPosition_ + 0.0f;
+  const Transform* p = parent();
+  if (!p) return local;
+  const Mat4& parentToWorld = p->LocalToWorld();
+  return Vec3(parentToWorld[0] * local.x + parentToWorld[1] * local.y + parentToWorld[2] * local.z +
+              parentToWorld[3]);
+}
 
 Quat Transform::rotation() const {
-  LocalToWorld();
-  return worldRotation_;
+  if (!dirty_) return worldRotation_;
+  // Without the matrix, by the formula LocalToWorld uses; the ancestors are brought up to date.
+  const Transform* p = parent();
+  if (!p) return localRotation_;
+  p->LocalToWorld();
+  return glm::normalize(p->worldRotation_ * localRotation_);
 }
 
 Vec3 Transform::lossyScale() const {

@@ -436,7 +436,7 @@ void World::StepPhysics() {
   time_.time = time_.fixedTime;
   time_.deltaTime = time_.fixedDeltaTime;
   RunPendingBegins();
-  RunHookList(physicsList_, &Component::onPhysicsStep, "onPhysicsStep");
+  RunHookList<&Component::onPhysicsStep>(physicsList_, "onPhysicsStep");
   ForEachSystem([&](WorldSystem& system) { system.StepPhysics(time_.fixedDeltaTime); });
   ++time_.physicsStepCount;
   time_.inPhysicsStep = false;
@@ -447,11 +447,11 @@ void World::RunFrame(float frameSeconds) {
   time_.time = time_.frameTime;
   time_.deltaTime = frameSeconds;
   RunPendingBegins();
-  RunHookList(frameList_, &Component::onFrame, "onFrame");
+  RunHookList<&Component::onFrame>(frameList_, "onFrame");
   RunTimers();
   RunSequences();
   RunDelayedDestroys();
-  RunHookList(lateList_, &Component::onLateFrame, "onLateFrame");
+  RunHookList<&Component::onLateFrame>(lateList_, "onLateFrame");
   ForEachSystem([&](WorldSystem& system) { system.EndFrame(); });
   ++time_.frameCount;
   ReleaseDestroyed();
@@ -479,13 +479,14 @@ void World::RunPendingBegins() {
   }
 }
 
-void World::RunHookList(std::vector<Component*>& list, void (Component::*hook)(), std::string_view name) {
+template <void (Component::*Hook)()>
+void World::RunHookList(std::vector<Component*>& list, std::string_view name) {
   const std::size_t count = list.size();
   for (std::size_t i = 0; i < count; ++i) {
     Component* component = list[i];
-    const Object* object = component->object_;
-    if (!component->begun_ || !object->activeInHierarchy_ || !object->token_->alive) continue;
-    RunHook(*component, name, [&] { (component->*hook)(); });
+    // Destroyed objects are never active in the hierarchy: no look at their life token.
+    if (!component->begun_ || !component->object_->activeInHierarchy_) continue;
+    RunHook(*component, name, [&] { (component->*Hook)(); });
   }
 }
 

@@ -137,7 +137,9 @@ class World {
   void CreateComponents(Object& object);
   void Schedule(Component& component);
   void RunPendingBegins();
-  void RunHookList(std::vector<Component*>& list, void (Component::*hook)(), std::string_view name);
+  // The hook is a template argument so each list's loop calls its virtual slot directly.
+  template <void (Component::*Hook)()>
+  void RunHookList(std::vector<Component*>& list, std::string_view name);
   void Fault(Component& component, std::string_view hook, std::exception_ptr failure);
   void RunDestroyedHook(Component& component);
   void ResumeSequence(Component& owner, Sequence::Handle handle);

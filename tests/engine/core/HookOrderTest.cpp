@@ -62,6 +62,33 @@ TEST_F(HookOrderTest, DestroyEndsWithDisabledThenDestroyedAndNoMoreHooks) {
   EXPECT_EQ(calls, (std::vector<std::string>{"a.onDisabled", "a.onDestroyed"}));
 }
 
+// Destroys its target and then turns it on again, all inside one frame.
+class DestroysThenReactivates : public engine::Component {
+ public:
+  engine::Object* target = nullptr;
+  bool targetActiveAfter = true;
+  void onFrame() override {
+    if (!target) return;
+    world().Destroy(*target);
+    target->SetActive(true);
+    targetActiveAfter = target->activeInHierarchy();
+    target = nullptr;
+  }
+};
+
+TEST_F(HookOrderTest, ADestroyedObjectTurnedOnAgainGetsNoMoreHooks) {
+  auto& doomed = world.CreateObject("Doomed");
+  doomed.AddComponent<Recorder>().label = "d";
+  auto& killer = world.CreateObject("Killer").AddComponent<DestroysThenReactivates>();
+  world.Advance(0.02f);
+  doomed.SetActive(false);
+  calls.clear();
+  killer.target = &doomed;
+  world.Advance(0.02f);
+  EXPECT_EQ(calls, (std::vector<std::string>{"d.onDestroyed"}));
+  EXPECT_FALSE(killer.targetActiveAfter);
+}
+
 TEST_F(HookOrderTest, InactiveObjectIsCreatedWhenFirstActivated) {
   auto& parent = world.CreateObject("Parent");
   parent.SetActive(false);
