@@ -48,7 +48,7 @@ Json DumpOverlay(const UiSystem& ui) {
 
 WorldLabelScreenRect LabelScreenRect(const WorldLabel& label, const UiSystem& ui, const ScreenProjection& project) {
   const float ratio = ui.pixelRatio();
-  const WorldLabelPlacement placement = WorldLabel::KeepClearOf(label.Place(project, ratio), ui.LabelShieldRects());
+  const WorldLabelPlacement placement = WorldLabel::KeepClearOf(WorldLabel::KeepOnScreen(label.Place(project, ratio), ui.screenSize()), ui.LabelShieldRects());
   Vec2 low = placement.corners[0], high = placement.corners[0];
   for (Vec2 corner : placement.corners) {
     low = glm::min(low, corner);

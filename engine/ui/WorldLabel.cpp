@@ -39,6 +39,15 @@ float QuadArea(const std::array<Vec2, 4>& corners) {
   return std::abs(twice) * 0.5f;
 }
 
+// The screen box around the plate's corners.
+void PlateBounds(const WorldLabelPlacement& placement, Vec2& low, Vec2& high) {
+  low = high = placement.corners[0];
+  for (Vec2 corner : placement.corners) {
+    low = glm::min(low, corner);
+    high = glm::max(high, corner);
+  }
+}
+
 }  // namespace
 
 Vec2 WorldLabelPlacement::PointAt(Vec2 fraction) const {
@@ -74,11 +83,8 @@ WorldLabelPlacement WorldLabel::KeepClearOf(WorldLabelPlacement placement, const
   if (!placement.visible) return placement;
   // Moving only down ends: each pass puts the plate's top below one more shield.
   for (std::size_t pass = 0; pass <= shields.size(); ++pass) {
-    Vec2 low = placement.corners[0], high = placement.corners[0];
-    for (Vec2 corner : placement.corners) {
-      low = glm::min(low, corner);
-      high = glm::max(high, corner);
-    }
+    Vec2 low, high;
+    PlateBounds(placement, low, high);
     float drop = 0.0f;
     for (const UiRect& shield : shields) {
       const bool overlaps = low.x < shield.max().x && shield.min().x < high.x && low.y < shield.max().y &&
@@ -89,6 +95,26 @@ WorldLabelPlacement WorldLabel::KeepClearOf(WorldLabelPlacement placement, const
     for (Vec2& corner : placement.corners) corner.y -= drop;
     placement.center.y -= drop;
   }
+  return placement;
+}
+
+WorldLabelPlacement WorldLabel::KeepOnScreen(WorldLabelPlacement placement, Vec2 screen) {
+  if (!placement.visible) return placement;
+  Vec2 low, high;
+  PlateBounds(placement, low, high);
+  // A plate wholly off the screen stays with its anchor.
+  if (high.x <= 0.0f || high.y <= 0.0f || low.x >= screen.x || low.y >= screen.y) return placement;
+  // Back over the edge it crosses; a plate larger than the screen keeps its low edge on it.
+  Vec2 move(0.0f);
+  for (int axis = 0; axis < 2; ++axis) {
+    if (low[axis] < 0.0f) {
+      move[axis] = -low[axis];
+    } else if (high[axis] > screen[axis]) {
+      move[axis] = std::max(screen[axis] - high[axis], -low[axis]);
+    }
+  }
+  for (Vec2& corner : placement.corners) corner += move;
+  placement.center += move;
   return placement;
 }
 

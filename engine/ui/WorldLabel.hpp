@@ -46,6 +46,9 @@ class WorldLabel : public Component {
   // The same placement moved down, as far as it takes, so that its plate lies under none of
   // `shields` (screen rectangles, origin bottom-left).
   static WorldLabelPlacement KeepClearOf(WorldLabelPlacement placement, const std::vector<UiRect>& shields);
+  // A plate cut by the screen's edge, moved just far enough to lie wholly inside the screen
+  // (`screen` in the plate's pixels); a plate wholly off the screen is left where it is.
+  static WorldLabelPlacement KeepOnScreen(WorldLabelPlacement placement, Vec2 screen);
   // Where the sprite and the text go, as fractions of the plate: with both, the sprite takes a
   // square on the left and the text the rest.
   UiRect SpriteArea() const;

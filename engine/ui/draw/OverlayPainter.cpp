@@ -300,7 +300,7 @@ void OverlayPainter::PaintLabels(const std::vector<WorldLabel*>& labels, const S
   if (!project) return;
   std::vector<std::pair<const WorldLabel*, WorldLabelPlacement>> placed;
   for (const WorldLabel* label : labels) {
-    WorldLabelPlacement placement = WorldLabel::KeepClearOf(label->Place(project, framebufferScale_.y), shields);
+    WorldLabelPlacement placement = WorldLabel::KeepClearOf(WorldLabel::KeepOnScreen(label->Place(project, framebufferScale_.y), screenSize_), shields);
     if (placement.visible) placed.emplace_back(label, placement);
   }
   std::stable_sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) { return a.second.depth > b.second.depth; });

@@ -210,5 +210,39 @@ TEST(WorldLabelShieldTest, APlateUnderTheHudMovesDownJustBelowItAndOnlyThen) {
   EXPECT_FLOAT_EQ(WorldLabel::KeepClearOf(behind, {money}).corners[2].y, 650) << "a plate not drawn is left alone";
 }
 
+struct EdgeCase {
+  const char* name;
+  Vec2 center;  // of the 100 x 40 plate
+  Vec2 expectedCenter;
+};
+
+TEST(WorldLabelScreenTest, APlateCutByTheScreensEdgeMovesBackInsideUnlessItIsWhollyOff) {
+  const Vec2 screen(720, 1280);
+  const EdgeCase cases[] = {
+      {"inside", {360, 640}, {360, 640}},
+      {"over the right edge", {700, 640}, {670, 640}},
+      {"over the left edge", {20, 640}, {50, 640}},
+      {"over the top", {360, 1270}, {360, 1260}},
+      {"over the bottom", {360, 5}, {360, 20}},
+      {"over a corner", {710, 1275}, {670, 1260}},
+      {"mostly off the left edge", {-30, 640}, {50, 640}},
+      {"wholly off the screen: left to go with its anchor", {780, 640}, {780, 640}},
+  };
+  for (const EdgeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    WorldLabelPlacement plate = PlateWithTopAt(c.center.y + 20);
+    for (Vec2& corner : plate.corners) corner.x += c.center.x - 550;
+    plate.center.x = c.center.x;
+    const WorldLabelPlacement moved = WorldLabel::KeepOnScreen(plate, screen);
+    EXPECT_FLOAT_EQ(moved.center.x, c.expectedCenter.x);
+    EXPECT_FLOAT_EQ(moved.center.y, c.expectedCenter.y);
+    EXPECT_FLOAT_EQ(moved.corners[2].x - moved.corners[0].x, 100) << "moved, not resized";
+    EXPECT_FLOAT_EQ(moved.corners[2].x, c.expectedCenter.x + 50);
+  }
+  WorldLabelPlacement behind = PlateWithTopAt(1290);
+  behind.visible = false;
+  EXPECT_FLOAT_EQ(WorldLabel::KeepOnScreen(behind, screen).corners[2].y, 1290) << "a plate not drawn is left alone";
+}
+
 }  // namespace
 }  // namespace engine
